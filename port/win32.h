@@ -10,3 +10,4 @@
 #include "port/win32_sock.h"
 #include "port/win32_sysinfo.h"
 #include "port/win32_mm.h"
+#include "port/win32_res.h"
