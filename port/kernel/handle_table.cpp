@@ -3,6 +3,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "port/win32_kernel.h"
+
 namespace port::detail {
 
 namespace {
@@ -50,3 +52,11 @@ bool RemoveHandle(HANDLE handle) {
 }
 
 }  // namespace port::detail
+
+BOOL CloseHandle(HANDLE handle) {
+  if (!port::detail::RemoveHandle(handle)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}
