@@ -180,8 +180,8 @@ inline LONG InterlockedCompareExchange(volatile LONG* target, LONG exchange, LON
 }
 
 // ---- Modules and the process ----
-// The executable's full native path ('/' separators). module must be NULL or the value
-// of GetModuleHandle(NULL). Returns the length copied; when the buffer is too small the
+// The executable's full native path ('/' separators) for NULL or any instance handle of
+// the program; 0 (ERROR_MOD_NOT_FOUND) for a built-in library, which has no file. Returns the length copied; when the buffer is too small the
 // path is cut, terminated, size is returned and the error is ERROR_INSUFFICIENT_BUFFER.
 DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);

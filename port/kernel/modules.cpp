@@ -90,8 +90,13 @@ std::string SystemFolder() {
 
 DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
   if (module != nullptr && module != kExecutableModule) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return 0;
+    // Built-in libraries have no file; any other instance handle means the program.
+    LibraryTable& table = Libraries();
+    std::lock_guard<std::mutex> guard(table.lock);
+    if (FindLibraryLocked(table, module) != nullptr) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return 0;
+    }
   }
   static const std::string path = ExecutablePath();
   if (buffer == nullptr || size == 0) {

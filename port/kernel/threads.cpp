@@ -36,11 +36,13 @@ void RunExitHooks(DWORD threadId) {
 }
 
 std::atomic<DWORD> g_nextThreadId{1};
+// A port thread's id is chosen by its creator, so CreateThread can return it at once.
+thread_local DWORD t_presetId = 0;
 
 // One per thread that asked for its id; runs the exit hooks at thread-local clean-up
 // unless the port thread's body ran them already.
 struct ThreadRecord {
-  DWORD id = g_nextThreadId.fetch_add(1);
+  DWORD id = t_presetId != 0 ? t_presetId : g_nextThreadId.fetch_add(1);
   bool exitHooksRun = false;
   ~ThreadRecord() {
     if (!exitHooksRun) RunExitHooks(id);
@@ -69,15 +71,12 @@ class Thread final : public KernelObject {
 HANDLE StartThread(std::function<DWORD()> body, DWORD flags, DWORD* threadIdOut) {
   auto thread = std::make_shared<Thread>();
   if (flags & CREATE_SUSPENDED) thread->suspendCount = 1;
-  std::atomic<DWORD> newId{0};
-  std::atomic<bool> idKnown{false};
+  const DWORD newId = g_nextThreadId.fetch_add(1);
   HANDLE handle = AddHandle(thread);
   try {
-    std::thread([thread, body = std::move(body), &newId, &idKnown]() {
+    std::thread([thread, body = std::move(body), newId]() {
+      t_presetId = newId;
       ThreadRecord& record = CurrentRecord();
-      newId = record.id;
-      idKnown = true;
-      idKnown.notify_one();
       {
         std::unique_lock<std::mutex> hub(WaitLock());
         WaitUntil(hub, INFINITE, [&] { return thread->suspendCount == 0; });
@@ -97,8 +96,7 @@ HANDLE StartThread(std::function<DWORD()> body, DWORD flags, DWORD* threadIdOut)
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  idKnown.wait(false);
-  if (threadIdOut != nullptr) *threadIdOut = newId.load();
+  if (threadIdOut != nullptr) *threadIdOut = newId;
   return handle;
 }
 
