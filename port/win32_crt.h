@@ -49,6 +49,7 @@ int sprintf_s(char (&buf)[N], const char* format, ...) {
 // Windows' _snprintf: writes at most count bytes. When the text fits with room to spare it
 // is terminated and its length returned; when it does not, count bytes are written WITHOUT
 // a terminator and -1 is returned (callers terminate themselves, as on Windows).
+// A null buf with count 0 returns the length the text needs.
 int _snprintf(char* buf, size_t count, const char* format, ...) __attribute__((format(printf, 3, 4)));
 int _vsnprintf(char* buf, size_t count, const char* format, va_list args);
 

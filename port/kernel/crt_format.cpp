@@ -25,12 +25,13 @@ int sprintf_s(char* buf, size_t size, const char* format, ...) {
 }
 
 int _vsnprintf(char* buf, size_t count, const char* format, va_list args) {
-  if (buf == nullptr || format == nullptr) return -1;
+  if (format == nullptr || (buf == nullptr && count != 0)) return -1;
   va_list copy;
   va_copy(copy, args);
   int needed = std::vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
   if (needed < 0) return -1;
+  if (buf == nullptr) return needed;  // the size query form
   if (static_cast<size_t>(needed) < count) return std::vsnprintf(buf, count, format, args);
   // Too long: the first `count` bytes, no terminator, as callers of this form expect.
   std::string whole(static_cast<size_t>(needed) + 1, '\0');
