@@ -7,6 +7,7 @@
 #include "port/win32_kernel.h"
 #include "port/win32_user.h"
 #include "port/win32_gdi.h"
+#include "port/win32_gdi_text.h"
 #include "port/win32_sock.h"
 #include "port/win32_sysinfo.h"
 #include "port/win32_mm.h"
