@@ -9,7 +9,7 @@
 
 #include "tools/skinbuilder/FontFace.h"
 #include "tools/skinbuilder/SkinBuilder.h"
-#include "tools/skinbuilder/VorPackWriter.h"
+#include "tools/skinbuilder/EnginePackSink.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   if (!skin::LoadManifest(manifestPath, manifest, error)) return Fail(error);
   ctx.manifest = &manifest;
 
-  skin::VorPackWriter writer;
+  skin::EnginePackSink writer;
   skin::BuildReport report;
   if (!skin::BuildSkin(manifest, ctx, options, writer, report, error)) return Fail(error);
   const double seconds =
