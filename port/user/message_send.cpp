@@ -3,6 +3,7 @@
 
 #include "port/kernel/wait_hub.h"
 #include "port/port_clock.h"
+#include "port/user/input_globals.h"
 #include "port/user/user_state.h"
 
 #define ERROR_INVALID_WINDOW_HANDLE_CODE 1400u
@@ -74,7 +75,7 @@ void PushPostedLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM
   m.wParam = wParam;
   m.lParam = lParam;
   m.time = GetTickCount();
-  m.pt = CursorPosNow();
+  m.pt = CursorPos();
   q.posted.push_back(m);
   NotifyQueueLocked(q, QS_POSTMESSAGE | QS_ALLPOSTMESSAGE);
 }

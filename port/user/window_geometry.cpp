@@ -95,7 +95,8 @@ BOOL PositionWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, U
     const bool moved = next.left != w->rect.left || next.top != w->rect.top;
     sized = next.right - next.left != w->Width() || next.bottom - next.top != w->Height();
     if (!moved) pos.flags |= SWP_NOMOVE;
-    if (!sized && !(flags & kSwpStateChanged)) pos.flags |= SWP_NOSIZE;
+    if (!sized) pos.flags |= SWP_NOSIZE;
+    if (flags & kSwpStateChanged) pos.flags &= ~static_cast<UINT>(SWP_NOSIZE);  // WM_SIZE tells the new state
     w->rect = next;
     if (!(flags & SWP_NOZORDER)) {
       if (insertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
