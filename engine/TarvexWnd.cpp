@@ -1,5 +1,7 @@
 #include "engine/TarvexWnd.h"
 
+#include "engine/PaintMsgIds.h"
+
 // The concrete modules and the root class live in the upper layers of the engine; the host
 // window uses each one that is part of the build.
 #if __has_include("engine/ResourceModule.h")
@@ -39,8 +41,6 @@ namespace {
 // Process-wide: every engine window gets a timer id of its own.
 UINT_PTR g_nextEngineTimerId = TIMER_ENGINE_TICK_FIRST;
 
-// The paint module copies its frame buffer to the window (param1: a DC, or NULL).
-constexpr UINT kPaintBlitMessage = 1034;
 
 void CALLBACK EngineTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD) {
   if (auto* wnd = dynamic_cast<CTarvexWnd*>(CWnd::FromHandlePermanent(hwnd))) wnd->RunFrame();
@@ -177,7 +177,7 @@ void CTarvexWnd::ResizeView() {
 void CTarvexWnd::RunFrame() { m_core.RunFrame(); }
 
 void CTarvexWnd::OnPaint() {
-  m_core.SendModuleMsg(MODULE_PAINT, kPaintBlitMessage, 0, 0);
+  m_core.SendModuleMsg(MODULE_PAINT, TVM_PAINT_BLIT, 0, 0);
   CWnd::OnPaint();
 }
 
@@ -259,10 +259,8 @@ void CTarvexWnd::OnMouseMove(UINT flags, CPoint point) {
 }
 
 BOOL CTarvexWnd::OnMouseWheel(UINT flags, short delta, CPoint point) {
-  // The wheel message carries screen coordinates; the engine works in client ones.
-  POINT client = {point.x, point.y};
-  ::ScreenToClient(m_hWnd, &client);
-  WithInput(m_core, [&](auto* input) { input->OnMouseWheel(client.x, client.y, delta, flags); });
+  // Screen coordinates, as the wheel message carries them: the input module converts them.
+  WithInput(m_core, [&](auto* input) { input->OnMouseWheel(point.x, point.y, delta, flags); });
   return TRUE;
 }
 

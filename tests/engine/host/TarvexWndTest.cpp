@@ -31,6 +31,22 @@ class FrameCounter : public BaseModule {
   bool& m_deleted;
 };
 
+// A resource module whose Init fails: LoadModule deletes it.
+class FailingResources : public BaseModule {
+ public:
+  explicit FailingResources(bool& deleted) : m_deleted(deleted) {}
+  ~FailingResources() override { m_deleted = true; }
+  BOOL Init() override { return FALSE; }
+  void Uninit() override {}
+  void Process(DWORD) override {}
+  int GetModuleId() override { return MODULE_RESOURCE; }
+  const char* GetModuleName() override { return "ResourceModule"; }
+  int OnMessage(UINT, intptr_t, intptr_t) override { return 0; }
+
+ private:
+  bool& m_deleted;
+};
+
 class CountingWnd : public CTarvexWnd {
  public:
   void ResizeView() override {
@@ -92,6 +108,17 @@ TEST_F(TarvexWndTest, TimerRunsEngineFramesUntilTheWindowIsDestroyed) {
   EXPECT_TRUE(deleted);
   EXPECT_EQ(wnd->GetGameFrame(), nullptr);
   Run(50);  // no timer is left to run a frame on the dead engine
+}
+
+TEST_F(TarvexWndTest, AModuleThatFailsToLoadIsLeftOutAndNeverTouched) {
+  CountingWnd* wnd = Create();
+  bool deleted = false;
+  ASSERT_NE(wnd->StartEngine(nullptr, new FailingResources(deleted)), 0u);
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(wnd->GetGameCore()->FindModule(MODULE_RESOURCE), nullptr);
+  EXPECT_NE(wnd->GetGameCore()->FindModule(MODULE_OBJECT), nullptr);
+  wnd->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(500, 400));  // the sanitizer build checks no stale use
+  Run(50);
 }
 
 TEST_F(TarvexWndTest, SizeChangesReachTheViewOnlyWhenRealAndNew) {
