@@ -95,7 +95,8 @@ BOOL WINAPI DeleteDC(HDC dc);
 // Returns the object of the same kind selected before (NULL on failure). A bitmap can be
 // selected into one memory DC at a time.
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
-// FALSE for a stock object or a bitmap still selected into a DC, which stay as they are.
+// FALSE for a DC or a bitmap still selected into a DC, which stay as they are; TRUE
+// (and nothing happens) for a stock object.
 BOOL WINAPI DeleteObject(HGDIOBJ object);
 // BITMAP (or DIBSECTION) of a bitmap; returns the bytes written, 0 on failure.
 int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out);
