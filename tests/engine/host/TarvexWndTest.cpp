@@ -84,6 +84,16 @@ class TarvexWndTest : public ::testing::Test {
   std::vector<std::unique_ptr<CountingWnd>> windows;
 };
 
+TEST(TarvexWndClassTest, IsCreatedByItsClassName) {
+  std::unique_ptr<CObject> object(CRuntimeClass::CreateObject("CTarvexWnd"));
+  ASSERT_TRUE(object);
+  EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CWnd)));
+  auto* wnd = dynamic_cast<CTarvexWnd*>(object.get());
+  ASSERT_NE(wnd, nullptr);
+  EXPECT_EQ(wnd->GetGameFrame(), nullptr);
+  EXPECT_EQ(wnd->GetViewWidth(), 0);
+}
+
 TEST_F(TarvexWndTest, EachEngineWindowTakesTheNextTimerId) {
   CountingWnd* first = Create();
   CountingWnd* second = Create();
