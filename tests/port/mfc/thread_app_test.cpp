@@ -21,9 +21,8 @@ class CPingThread : public CWinThread {
 
   BOOL InitInstance() override {
     m_bAutoDelete = FALSE;
-    auto* wnd = new CWnd;
-    wnd->CreateEx(0, AfxRegisterWndClass(0), "hidden", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr);
-    m_pMainWnd = wnd;
+    m_hidden.CreateEx(0, AfxRegisterWndClass(0), "hidden", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr);
+    m_pMainWnd = &m_hidden;
     return TRUE;
   }
   BOOL PreTranslateMessage(MSG* pMsg) override {
@@ -36,9 +35,11 @@ class CPingThread : public CWinThread {
   }
   int ExitInstance() override {
     exited = true;
-    delete m_pMainWnd;  // already destroyed; m_pMainWnd was cleared
     return 7;
   }
+
+ private:
+  CWnd m_hidden;
 };
 std::atomic<int> CPingThread::pings{0};
 std::atomic<bool> CPingThread::exited{false};
@@ -96,18 +97,19 @@ class CTestApp : public CWinApp {
   BOOL InitInstance() override {
     cmdLine = m_lpCmdLine;
     if (!initResult) return FALSE;
-    auto* wnd = new CWnd;
-    wnd->CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
-    m_pMainWnd = wnd;
-    EXPECT_EQ(AfxGetMainWnd(), wnd);
-    wnd->PostMessage(WM_CLOSE);
+    m_main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    m_pMainWnd = &m_main;
+    EXPECT_EQ(AfxGetMainWnd(), &m_main);
+    m_main.PostMessage(WM_CLOSE);
     return TRUE;
   }
   int ExitInstance() override {
     exitRan = true;
-    delete m_pMainWnd;
     return initResult ? CWinApp::ExitInstance() + 3 : 9;
   }
+
+ private:
+  CWnd m_main;
 };
 
 TEST(Application, WinMainRunsInitLoopAndExit) {
