@@ -1,0 +1,2 @@
+#pragma once
+#include "port/win32_types.h"
