@@ -352,11 +352,11 @@ BOOL CSocketClient::SendRequest(const SOCKET_CONTEXT* in, const REQUEST* request
 
   const BOOL needReply = in->bNeedReply != 0;
   LONG serial = 0;
+  const DWORD started = GetTickCount();  // the wait counts from the send
   if (!SendPacket(context, pieces, needReply, checksum, &serial)) return FALSE;
   if (!needReply) return TRUE;
 
   const HANDLE handles[] = {m_hStopEvent, context->hReplyEvent};
-  const DWORD started = GetTickCount();
   for (;;) {
     const DWORD elapsed = GetTickCount() - started;
     const DWORD left = waitMs == INFINITE ? INFINITE : (elapsed >= waitMs ? 0 : waitMs - elapsed);

@@ -1,4 +1,5 @@
 // The Windows Sockets functions, over port/sock's system layer and its per-socket state.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -121,7 +122,8 @@ int getsockopt(SOCKET s, int level, int name, char* value, int* valueLength) {
   int result = 0;
   if (level == SOL_SOCKET && name == SO_CONNECT_TIME) {
     const int64_t at = ps::ConnectedAtMs(s);
-    result = at < 0 ? -1 : static_cast<int>((port::ClockNowMs() - at) / 1000);
+    // Never negative: a test may switch to the manual clock after the connect.
+    result = at < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, port::ClockNowMs() - at) / 1000);
   } else if (level == SOL_SOCKET && name == SO_ERROR) {
     result = sys::PendingError(s);
   } else if (sys::GetIntOption(s, level, name, &result) < 0) {
