@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/PicTypes.h"
@@ -11,9 +12,8 @@ namespace tarvex_test {
 
 // A 32-bit sheet of `frames` cells of w x h; `perRow` cells per sheet row. Pixel
 // (x, y) of frame f has colour RGB(f, x, y) and alpha `alpha(f, x, y)`.
-template <typename AlphaFn>
 struct Sheet {
-  Sheet(int w, int h, int frames, int perRow, AlphaFn alpha) {
+  Sheet(int w, int h, int frames, int perRow, const std::function<int(int, int, int)>& alpha) {
     int rows = (frames + perRow - 1) / perRow;
     pixels.assign(size_t(w) * perRow * h * rows * 4, 0);
     for (int f = 0; f < frames; ++f)
@@ -42,13 +42,14 @@ struct Sheet {
     info.dwColorKey = Tarvex::kNoColorKey;
     return info;
   }
+  Sheet(const Sheet&) = delete;  // the record points into `pixels`
+  Sheet& operator=(const Sheet&) = delete;
   std::vector<uint8_t> pixels;
   Tarvex::PICIMAGE image;
 };
 
-template <typename AlphaFn>
-Sheet<AlphaFn> MakeSheet(int w, int h, int frames, int perRow, AlphaFn alpha) {
-  return Sheet<AlphaFn>(w, h, frames, perRow, alpha);
+inline Sheet MakeSheet(int w, int h, int frames, int perRow, const std::function<int(int, int, int)>& alpha) {
+  return Sheet(w, h, frames, perRow, alpha);
 }
 
 }  // namespace tarvex_test
