@@ -39,3 +39,8 @@ CString GetAdvertDomainFile() {
 }
 
 int32_t GetTime32() { return _time32(nullptr); }
+
+CWnd* GetAppMainWnd() {
+  CWinThread* thread = AfxGetThread();
+  return thread ? thread->GetMainWnd() : nullptr;
+}

@@ -22,3 +22,5 @@ BOOL FileExists(const char* path, BOOL wantFolder);
 CString GetAdvertDomainFile();
 // Seconds since 1970 on the port clock.
 int32_t GetTime32();
+// The main window of the calling thread's MFC thread object; null without one.
+CWnd* GetAppMainWnd();
