@@ -1,0 +1,63 @@
+#include "tools/testserver/GameService.h"
+
+namespace testserver {
+namespace {
+
+std::string Field(const char* name, std::optional<int32_t> value) {
+  return std::string(" ") + name + "=" + (value ? std::to_string(*value) : "?");
+}
+
+}  // namespace
+
+bool GameService::LongEnough(SessionId session, const Request& request, size_t need) const {
+  if (request.body.size() >= need) return true;
+  m_log.Line("short conn=" + std::to_string(session) + " id=" + std::to_string(request.id) +
+             " len=" + std::to_string(request.body.size()) + " need=" + std::to_string(need));
+  return false;
+}
+
+std::optional<Reply> GameService::OnRequest(SessionId session, const Request& request, ClientLink&) {
+  switch (request.id) {
+    case kReqCheckVersion: {
+      Reply reply{kRcSuccess, Bytes(kVersionReplySize, 0)};
+      SetInt(reply.body, 0, m_settings.versionMajor);
+      SetInt(reply.body, 4, m_settings.versionMinor);
+      return reply;
+    }
+    case kReqActivityConfig:
+      // No activities: switch 0, no entries, an empty text.
+      if (!LongEnough(session, request, kActivityRequestSize)) return Reply{kRcInvalidParam, {}};
+      return Reply{kRcSuccess, Bytes(kActivityReplySize, 0)};
+    case kReqPulse:
+      LongEnough(session, request, kPulseSize);
+      return Reply{kRcSuccess, {}};
+    case kReqReportNotifyError:
+      // The client could not handle a notification: a fault the tests look for.
+      LongEnough(session, request, kNotifyErrorSize);
+      m_log.Line("client-error conn=" + std::to_string(session) + Describe(request));
+      return Reply{kRcSuccess, {}};
+    case kReqMatchCheck:
+    case kReqUnused201180:
+      return Reply{kRcSuccess, {}};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string GameService::Describe(const Request& request) const {
+  const BodyReader body(request.body);
+  switch (request.id) {
+    case kReqActivityConfig:
+      return Field("user", body.Int(0)) + Field("room", body.Int(4));
+    case kReqPulse:
+      return Field("user", body.Int(0)) + Field("avg", body.Int(4)) + Field("max", body.Int(8));
+    case kReqReportNotifyError:
+      return Field("user", body.Int(0)) + Field("room", body.Int(4)) + Field("table", body.Int(8)) +
+             Field("chair", body.Int(12)) + Field("notify", body.Int(20)) + Field("sub", body.Int(24)) +
+             Field("notify_len", body.Int(28));
+    default:
+      return {};
+  }
+}
+
+}  // namespace testserver

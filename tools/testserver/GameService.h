@@ -1,0 +1,47 @@
+// The game side of the server: what it answers to each request. For now the requests of a
+// fresh connection: the version check, the activity configuration, the pulse and the error
+// report. Tables come in beside these through the same RequestHandler interface.
+#pragma once
+
+#include "tools/testserver/RequestHandler.h"
+#include "tools/testserver/ServerLog.h"
+
+namespace testserver {
+
+// Request ids the server knows.
+enum RequestId : int32_t {
+  kReqPulse = 201020,
+  kReqCheckVersion = 201001,
+  kReqMatchCheck = 201161,
+  kReqReportNotifyError = 201162,
+  kReqUnused201180 = 201180,
+  kReqActivityConfig = 201308,
+};
+
+struct GameSettings {
+  int32_t versionMajor = 1;  // the version the server reports; the client is 1.0
+  int32_t versionMinor = 0;
+};
+
+class GameService : public RequestHandler {
+ public:
+  static constexpr size_t kVersionReplySize = 28;
+  static constexpr size_t kActivityRequestSize = 40;
+  static constexpr size_t kActivityReplySize = 1104;
+  static constexpr size_t kPulseSize = 16;
+  static constexpr size_t kNotifyErrorSize = 128;
+
+  GameService(GameSettings settings, ServerLog& log) : m_settings(settings), m_log(log) {}
+
+  std::optional<Reply> OnRequest(SessionId session, const Request& request, ClientLink& link) override;
+  std::string Describe(const Request& request) const override;
+
+ private:
+  // False (and a log line) when the body is shorter than the layout the request needs.
+  bool LongEnough(SessionId session, const Request& request, size_t need) const;
+
+  GameSettings m_settings;
+  ServerLog& m_log;
+};
+
+}  // namespace testserver
