@@ -16,8 +16,10 @@ bool GameService::LongEnough(SessionId session, const Request& request, size_t n
   return false;
 }
 
-std::optional<Reply> GameService::OnRequest(SessionId session, const Request& request, ClientLink&) {
+std::optional<Reply> GameService::OnRequest(SessionId session, const Request& request, ClientLink& link) {
   switch (request.id) {
+    case kReqEnterGame:
+      return m_lobby.Enter(session, request, link);
     case kReqCheckVersion: {
       Reply reply{kRcSuccess, Bytes(kVersionReplySize, 0)};
       SetInt(reply.body, 0, m_settings.versionMajor);
@@ -47,6 +49,9 @@ std::optional<Reply> GameService::OnRequest(SessionId session, const Request& re
 std::string GameService::Describe(const Request& request) const {
   const BodyReader body(request.body);
   switch (request.id) {
+    case kReqEnterGame:
+      return Field("user", body.Int(0)) + Field("room", body.Int(12)) + Field("table", body.Int(16)) +
+             Field("chair", body.Int(20)) + Field("lookon", body.Int(56));
     case kReqActivityConfig:
       return Field("user", body.Int(0)) + Field("room", body.Int(4));
     case kReqPulse:

@@ -1,8 +1,9 @@
-// The game side of the server: what it answers to each request. For now the requests of a
-// fresh connection: the version check, the activity configuration, the pulse and the error
-// report. Tables come in beside these through the same RequestHandler interface.
+// The game side of the server: what it answers to each request. The requests of a fresh
+// connection (version check, activity configuration, pulse, error report) are answered here;
+// entering and leaving tables go to the lobby.
 #pragma once
 
+#include "tools/testserver/Lobby.h"
 #include "tools/testserver/RequestHandler.h"
 #include "tools/testserver/ServerLog.h"
 
@@ -10,6 +11,7 @@ namespace testserver {
 
 // Request ids the server knows.
 enum RequestId : int32_t {
+  kReqEnterGame = 200110,
   kReqPulse = 201020,
   kReqCheckVersion = 201001,
   kReqMatchCheck = 201161,
@@ -31,10 +33,13 @@ class GameService : public RequestHandler {
   static constexpr size_t kPulseSize = 16;
   static constexpr size_t kNotifyErrorSize = 128;
 
-  GameService(GameSettings settings, ServerLog& log) : m_settings(settings), m_log(log) {}
+  GameService(GameSettings settings, ServerLog& log) : m_settings(settings), m_log(log), m_lobby(log) {}
 
   std::optional<Reply> OnRequest(SessionId session, const Request& request, ClientLink& link) override;
   std::string Describe(const Request& request) const override;
+  void OnDisconnected(SessionId session, ClientLink& link) override { m_lobby.Leave(session, link); }
+
+  const Lobby& Tables() const { return m_lobby; }
 
  private:
   // False (and a log line) when the body is shorter than the layout the request needs.
@@ -42,6 +47,7 @@ class GameService : public RequestHandler {
 
   GameSettings m_settings;
   ServerLog& m_log;
+  Lobby m_lobby;
 };
 
 }  // namespace testserver
