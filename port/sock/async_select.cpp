@@ -24,6 +24,7 @@ struct SocketState {
   bool writeArmed = false;    // FD_WRITE is due once the socket is writable
   bool closePosted = false;
   bool listening = false;
+  bool connected = false;  // a socket neither connected nor connecting has nothing to report
   int64_t connectedAtMs = -1;
 };
 
@@ -81,6 +82,7 @@ class Poller {
         items.push_back({wakeFd, sys::kIn, 0});
         for (auto& [fd, s] : sockets) {
           if (s.window == nullptr || s.events == 0 || s.closePosted) continue;
+          if (!s.listening && !s.connecting && !s.connected) continue;
           short want = 0;
           if (s.listening) {
             if (!s.acceptPosted) want |= sys::kIn;
@@ -121,6 +123,7 @@ class Poller {
         Post(s, fd, FD_CONNECT, error);
         return;
       }
+      s.connected = true;
       s.connectedAtMs = ClockNowMs();
       Post(s, fd, FD_CONNECT, 0);
       s.writeArmed = true;  // FD_WRITE follows a completed connect
@@ -165,6 +168,7 @@ void OnSocketCreated(int fd, bool connected) {
   Poller& p = Poller::Get();
   std::lock_guard<std::mutex> lock(p.m);
   SocketState s;
+  s.connected = connected;
   if (connected) s.connectedAtMs = ClockNowMs();
   p.sockets[fd] = s;
 }
@@ -188,6 +192,7 @@ void OnConnectInProgress(int fd) {
 void OnConnected(int fd) {
   Update(fd, [](SocketState& s) {
     s.connecting = false;
+    s.connected = true;
     s.connectedAtMs = ClockNowMs();
   });
 }
@@ -206,6 +211,13 @@ void OnSendWouldBlock(int fd) {
 
 void OnListening(int fd) {
   Update(fd, [](SocketState& s) { s.listening = true; });
+}
+
+bool IsSelected(int fd) {
+  Poller& p = Poller::Get();
+  std::lock_guard<std::mutex> lock(p.m);
+  const auto found = p.sockets.find(fd);
+  return found != p.sockets.end() && found->second.window != nullptr;
 }
 
 int64_t ConnectedAtMs(int fd) {
@@ -232,8 +244,9 @@ bool Select(int fd, HWND window, UINT message, LONG events) {
   s.events = events;
   s.readPosted = s.acceptPosted = s.closePosted = false;
   sys::Address peer;
+  if (!s.connecting && !s.listening && sys::PeerName(fd, &peer) == 0) s.connected = true;  // e.g. adopted
   // A selection on a connected socket announces that it may write.
-  s.writeArmed = !s.connecting && !s.listening && sys::PeerName(fd, &peer) == 0;
+  s.writeArmed = s.connected;
   p.Wake();
   // The caller's earlier selection must not be polled any more once this returns.
   p.WaitForRound(lock);

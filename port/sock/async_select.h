@@ -19,6 +19,8 @@ void OnRecvCalled(int fd);
 void OnAcceptCalled(int fd);
 void OnSendWouldBlock(int fd);
 void OnListening(int fd);
+// True while a window receives the socket's events.
+bool IsSelected(int fd);
 // Milliseconds of the port clock at which the socket was seen connected, or -1.
 int64_t ConnectedAtMs(int fd);
 

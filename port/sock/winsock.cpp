@@ -73,6 +73,12 @@ int connect(SOCKET s, const sockaddr* name, int nameLength) {
   sys::Address to;
   if (!ReadAddress(name, nameLength, &to)) return Error(WSAEFAULT);
   if (sys::Connect(s, to) == 0) {
+    if (ps::IsSelected(s)) {
+      // A selected socket always connects asynchronously on Windows: FD_CONNECT follows,
+      // even when the system finished at once (as it may on loopback).
+      ps::OnConnectInProgress(s);
+      return Error(WSAEWOULDBLOCK);
+    }
     ps::OnConnected(s);
     return 0;
   }
