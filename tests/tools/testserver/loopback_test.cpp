@@ -4,6 +4,7 @@
 
 #include "tests/tools/testserver/support/InProcessServer.h"
 #include "tests/tools/testserver/support/ScriptedClient.h"
+#include "tools/testserver/Lobby.h"
 
 namespace testserver {
 namespace {
@@ -204,6 +205,54 @@ TEST(Loopback, StopsWhenItsBudgetRunsOut) {
   Greeted client(server);
   EXPECT_EQ(server.Join(), "budget");
   EXPECT_TRUE(client.WaitClosed());
+}
+
+Bytes EnterBody(int32_t user, int32_t chair) {
+  ENTER_GAME enter;
+  enter.nUserID = user;
+  enter.nChairNO = chair;
+  std::memcpy(enter.szGameCode, Lobby::kGameCode, 4);
+  Bytes body;
+  PutBytes(body, &enter, sizeof enter);
+  return body;
+}
+
+TEST(Loopback, EnterReplyComesBeforeThePushesItCauses) {
+  InProcessServer server;
+  std::optional<Greeted> firstClient(std::in_place, server);
+  Greeted& first = *firstClient;
+  Greeted second(server);
+  first.Send(200110, EnterBody(5001, 0), true);
+  auto reply = first.Read();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->kind, kFrameKindReply);
+  EXPECT_EQ(reply->id, kRcEnterOk);
+  EXPECT_EQ(reply->body.size(), sizeof(ENTER_REPLY));
+  for (int32_t serial = 1; serial <= 6; ++serial) {  // three players, three ready chairs
+    auto push = first.Read();
+    ASSERT_TRUE(push);
+    EXPECT_EQ(push->kind, kFrameKindMessage);
+    EXPECT_EQ(push->msgSerial, serial);
+    EXPECT_EQ(push->id, serial <= 3 ? kNtfPlayerEnter : kNtfChairReady);
+  }
+
+  second.Send(200110, EnterBody(5002, 1), true);
+  ASSERT_TRUE(second.Read());
+  auto leave = first.Read(), enter = first.Read();
+  ASSERT_TRUE(leave && enter);
+  EXPECT_EQ(leave->id, kNtfPlayerLeave);
+  EXPECT_EQ(enter->id, kNtfPlayerEnter);
+  EXPECT_EQ(GetInt(enter->body.data()), 5002);
+
+  // A client that goes away gives its chair back to a computer player.
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(second.Read());  // three players, two computer players ready
+  firstClient.reset();
+  auto gone = second.Read(), robot = second.Read();
+  ASSERT_TRUE(gone && robot);
+  EXPECT_EQ(gone->id, kNtfPlayerLeave);
+  EXPECT_EQ(GetInt(gone->body.data()), 5001);
+  EXPECT_EQ(robot->id, kNtfPlayerEnter);
+  EXPECT_EQ(GetInt(robot->body.data()), Table::kRobotIdBase);
 }
 
 }  // namespace
