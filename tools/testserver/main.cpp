@@ -71,10 +71,12 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  log.Line("start version=" + std::to_string(options.game.versionMajor) + "." +
-           std::to_string(options.game.versionMinor) + " compress=" + (options.transport.compress ? "1" : "0"));
+  // The port line comes first on standard output, whatever the log does, so a starter can
+  // read exactly one line to learn where to connect.
   std::printf("listening 127.0.0.1:%u\n", server.Port());
   std::fflush(stdout);
+  log.Line("start port=" + std::to_string(server.Port()) + " version=" + std::to_string(options.game.versionMajor) +
+           "." + std::to_string(options.game.versionMinor) + " compress=" + (options.transport.compress ? "1" : "0"));
   server.Run();
   g_server = nullptr;
   return 0;

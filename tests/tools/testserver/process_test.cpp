@@ -151,11 +151,12 @@ TEST_F(ServerProgram, PrintsItsPortServesAndStopsOnSigterm) {
   EXPECT_EQ(log.find("1234567890abcdef"), std::string::npos);  // nothing of the secrets file
 }
 
-TEST_F(ServerProgram, EndsWhenItsBudgetRunsOut) {
-  ServerProcess server({"--secrets", m_secrets, "--log", m_log, "--exit-after-ms", "100"});
-  EXPECT_NE(PortOf(server.ReadLine()), 0);
+TEST_F(ServerProgram, EndsWhenItsBudgetRunsOutLoggingToStandardOutput) {
+  ServerProcess server({"--secrets", m_secrets, "--exit-after-ms", "100"});
+  EXPECT_NE(PortOf(server.ReadLine()), 0);  // the port line comes first
+  EXPECT_EQ(server.ReadLine().rfind("start port=", 0), 0u);
+  EXPECT_EQ(server.ReadLine(), "stop reason=budget");
   EXPECT_EQ(server.WaitExit(5000), 0);
-  EXPECT_NE(LogText().find("stop reason=budget"), std::string::npos);
 }
 
 TEST_F(ServerProgram, RefusesAnOpenSecretsFileAndABadOption) {
