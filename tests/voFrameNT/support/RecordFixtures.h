@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "voFrameNT/MatchRecords.h"
 #include "voFrameNT/PlayerRecords.h"
 #include "voFrameNT/RoomRecords.h"
 #include "voFrameNT/TableDataRecords.h"
@@ -126,6 +127,44 @@ inline HAND_START MakeHandStart(const std::vector<std::pair<int, int32_t>>& word
 inline Bytes BytesOf(const void* record, size_t size) {
   const auto* raw = static_cast<const BYTE*>(record);
   return Bytes(raw, raw + size);
+}
+
+// The hall's match enter data: the room record at the head of its 572-byte room part (the
+// notice-download period in seconds at byte 288), the table record, the own record, the match.
+inline Bytes MakeMatchEnterData(const ROOM_INFO& room, int noticePeriod, const TABLE_INFO& table,
+                                const PLAYER_INFO& own, const MATCH_INFO& match) {
+  ROOM_INFO head = room;
+  head.nNoticePeriod = noticePeriod;
+  Bytes bytes(ENTER_MATCH_ROOM_PART_SIZE, 0);
+  std::memcpy(bytes.data(), &head, sizeof(head));
+  Append(bytes, table);
+  Append(bytes, own);
+  Append(bytes, match);
+  return bytes;
+}
+
+inline void PutWordAt(Bytes& bytes, size_t offset, int32_t value) {
+  std::memcpy(bytes.data() + offset, &value, sizeof(value));
+}
+
+// The hall's player-left block (16 bytes, kind 6): hall window, user, table, chair.
+inline Bytes MakePlayerLeft(uint32_t hallWnd, int userID, int tableNO, int chair) {
+  Bytes bytes(16, 0);
+  PutWordAt(bytes, 0, static_cast<int32_t>(hallWnd));
+  PutWordAt(bytes, 4, userID);
+  PutWordAt(bytes, 8, tableNO);
+  PutWordAt(bytes, 12, chair);
+  return bytes;
+}
+
+// The hall's sign answer (272 bytes, kind 14): the user the sign belongs to, the sign text
+// (256 bytes from byte 8) and the request id echoed at byte 268.
+inline Bytes MakeHallSignAnswer(int userID, const std::string& sign, uint32_t requestID) {
+  Bytes bytes(272, 0);
+  PutWordAt(bytes, 0, userID);
+  std::memcpy(bytes.data() + 8, sign.data(), sign.size() < 255 ? sign.size() : 255);
+  PutWordAt(bytes, 268, static_cast<int32_t>(requestID));
+  return bytes;
 }
 
 }  // namespace fixtures
