@@ -12,3 +12,4 @@
 #include "port/win32_sysinfo.h"
 #include "port/win32_mm.h"
 #include "port/win32_res.h"
+#include "port/win32_ipc.h"

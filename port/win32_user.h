@@ -647,7 +647,7 @@ LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value);
 #define GetWindowLong GetWindowLongA
 #define SetWindowLong SetWindowLongA
 
-// TRUE for a live window (in this process; other processes once they are reachable).
+// TRUE for a live window of this or another process (port/win32_ipc.h).
 BOOL WINAPI IsWindow(HWND hwnd);
 // TRUE when the window and all its ancestors have WS_VISIBLE.
 BOOL WINAPI IsWindowVisible(HWND hwnd);
@@ -684,9 +684,9 @@ int WINAPI GetWindowTextLengthA(HWND hwnd);
 #define SetWindowText SetWindowTextA
 #define GetWindowText GetWindowTextA
 #define GetWindowTextLength GetWindowTextLengthA
-// A visible or hidden top-level window of this process by class and/or title (NULL matches
-// any; both case-insensitive for the class, exact for the title). Message-only windows are
-// not found.
+// A visible or hidden top-level window by class and/or title (NULL matches any; the class
+// without regard to case, the title exactly): this process's first, then those of other
+// processes (port/win32_ipc.h). Message-only windows are not found.
 HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName);
 #define FindWindow FindWindowA
 // Returns the owner thread's id and stores the process id when `processId` is not NULL.

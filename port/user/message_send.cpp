@@ -1,6 +1,7 @@
 // Posting and sending: PostMessage, PostThreadMessage, SendMessage and its forms.
 #include <cstring>
 
+#include "port/ipc/cross_process.h"
 #include "port/kernel/wait_hub.h"
 #include "port/port_clock.h"
 #include "port/user/input_globals.h"
@@ -163,6 +164,7 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return FALSE;
   }
   if (!hwnd) return PostThreadMessageA(GetCurrentThreadId(), msg, wParam, lParam);
+  if (IsForeignWindow(hwnd)) return RemotePostMessage(hwnd, msg, wParam, lParam);
   std::lock_guard<std::mutex> lock(UserLock());
   auto w = FindWindowLocked(hwnd);
   if (!w || w->destroying || !w->queue || !w->queue->alive) {
@@ -187,13 +189,15 @@ BOOL WINAPI PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM l
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   bool answered = false;
+  if (IsForeignWindow(hwnd)) return RemoteSendMessage(hwnd, msg, wParam, lParam, SMTO_NORMAL, INFINITE, answered);
   return SendInternal(hwnd, msg, wParam, lParam, INFINITE, false, answered);
 }
 
-LRESULT WINAPI SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT /*flags*/,
+LRESULT WINAPI SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
                                    UINT timeoutMs, PDWORD_PTR result) {
   bool answered = false;
-  LRESULT r = SendInternal(hwnd, msg, wParam, lParam, timeoutMs, false, answered);
+  LRESULT r = IsForeignWindow(hwnd) ? RemoteSendMessage(hwnd, msg, wParam, lParam, flags, timeoutMs, answered)
+                                    : SendInternal(hwnd, msg, wParam, lParam, timeoutMs, false, answered);
   if (!answered) return 0;
   if (result) *result = static_cast<DWORD_PTR>(r);
   return 1;

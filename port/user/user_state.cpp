@@ -7,6 +7,7 @@
 #include <map>
 #include <strings.h>
 
+#include "port/ipc/cross_process.h"
 #include "port/kernel/thread_hooks.h"
 #include "port/kernel/wait_hub.h"
 #include "port/port_clock.h"
@@ -105,6 +106,12 @@ uint32_t HandleValue(HWND hwnd) { return static_cast<uint32_t>(reinterpret_cast<
 HWND HandleOf(uint32_t value) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(value)); }
 HWND DesktopHandle() { return HandleOf(kDesktopValue); }
 
+DWORD ProcessIdOfHandle(HWND hwnd) {
+  const uintptr_t raw = reinterpret_cast<uintptr_t>(hwnd);
+  if (raw > UINT32_MAX) return 0;
+  return static_cast<DWORD>(raw) >> kSlotBits;
+}
+
 std::shared_ptr<Window> FindWindowLocked(uint32_t value) {
   auto& reg = Reg();
   auto it = reg.windows.find(value);
@@ -125,6 +132,7 @@ void AddWindowLocked(const std::shared_ptr<Window>& w) {
       w->handleValue = value;
       reg.windows[value] = w;
       reg.order.push_back(value);
+      OnWindowAdded(*w);
       return;
     }
   }
@@ -133,6 +141,7 @@ void AddWindowLocked(const std::shared_ptr<Window>& w) {
 
 void RemoveWindowLocked(uint32_t value) {
   auto& reg = Reg();
+  if (auto it = reg.windows.find(value); it != reg.windows.end()) OnWindowRemoved(*it->second);
   reg.windows.erase(value);
   reg.order.erase(std::remove(reg.order.begin(), reg.order.end(), value), reg.order.end());
 }

@@ -134,6 +134,9 @@ std::shared_ptr<Window> FindWindowLocked(HWND hwnd);
 std::shared_ptr<Window> FindWindowLocked(uint32_t value);
 uint32_t HandleValue(HWND hwnd);
 HWND HandleOf(uint32_t value);
+// The process a window handle belongs to (0 for the desktop and for values that are no
+// window handle); no lock needed.
+DWORD ProcessIdOfHandle(HWND hwnd);
 // With the lock held: adds a window and gives it a handle unique across processes.
 void AddWindowLocked(const std::shared_ptr<Window>& w);
 void RemoveWindowLocked(uint32_t value);

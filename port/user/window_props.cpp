@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "port/display/display_backend.h"
+#include "port/ipc/cross_process.h"
 #include "port/user/user_state.h"
 
 using namespace port::detail;
@@ -68,6 +69,7 @@ LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
 
 BOOL WINAPI IsWindow(HWND hwnd) {
   if (!hwnd) return FALSE;
+  if (IsForeignWindow(hwnd)) return RemoteIsWindow(hwnd);
   std::lock_guard<std::mutex> lock(UserLock());
   return FindWindowLocked(hwnd) || hwnd == DesktopHandle() ? TRUE : FALSE;
 }
@@ -172,6 +174,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
     auto w = FindWindowLocked(hwnd);
     if (!w) return FALSE;
     w->text = copy;
+    OnWindowRetitled(*w);
     shownTopLevel = !w->parent && !w->messageOnly && (w->style & WS_VISIBLE);
   }
   if (shownTopLevel) Backend().WindowTitle(hwnd, copy);
@@ -199,14 +202,16 @@ int WINAPI GetWindowTextLengthA(HWND hwnd) {
 }
 
 HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
-  std::lock_guard<std::mutex> lock(UserLock());
-  for (auto& w : AllWindowsLocked()) {
-    if (w->parent || w->messageOnly || w->destroying) continue;
-    if (className && (!w->cls || strcasecmp(w->cls->name.c_str(), className) != 0)) continue;
-    if (windowName && w->text != windowName) continue;
-    return w->Handle();
+  {
+    std::lock_guard<std::mutex> lock(UserLock());
+    for (auto& w : AllWindowsLocked()) {
+      if (w->parent || w->messageOnly || w->destroying) continue;
+      if (className && (!w->cls || strcasecmp(w->cls->name.c_str(), className) != 0)) continue;
+      if (windowName && w->text != windowName) continue;
+      return w->Handle();
+    }
   }
-  return nullptr;
+  return RemoteFindWindow(className, windowName);
 }
 
 DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
