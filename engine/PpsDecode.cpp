@@ -111,8 +111,12 @@ bool PpsDecodeFrame(const uint8_t* data, size_t size, const uint8_t* previous, u
       }
     }
   }
-  if (previous && (frame.flags & PPS_FRAME_XOR))
+  if (previous && (frame.flags & PPS_FRAME_XOR)) {
     for (size_t i = 0; i < outSize; ++i) output[i] ^= previous[i];
+    // Without an alpha part a 32-bit frame is opaque; the difference covers its colours only.
+    if (!palette && header.method != PPS_RAW && !(frame.flags & PPS_FRAME_ALPHA))
+      for (size_t i = 0; i < pixels; ++i) output[i * 4 + 3] = 255;
+  }
   return true;
 }
 
