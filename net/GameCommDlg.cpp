@@ -1,0 +1,128 @@
+#include "net/GameCommDlg.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "voFrameNT/GameWinApp.h"
+#include "voFrameNT/HallCipher.h"
+#include "voFrameNT/HallNotice.h"
+#include "voFrameNT/TextUtil.h"
+
+IMPLEMENT_DYNAMIC(CGameCommDlg, CDialog)
+
+namespace {
+
+constexpr DWORD kDialogStyle = 0x88000842;  // pop-up, disabled, centred, system-modal, own font
+constexpr UINT kCtlColorStatic = 6;         // OnCtlColor's kind for static controls
+
+}  // namespace
+
+void CGameCommDlg::RegisterTemplate() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    port::mfc::DialogTemplate t(kDialogStyle, 0, 0, 207, 45, "", 9, "宋体");
+    t.AddItem(port::mfc::DialogTemplate::kStatic, WS_CHILD | WS_VISIBLE, 5, 32, 197, 9, IDC_COMM_WAIT_BAR);
+    t.AddItem(port::mfc::DialogTemplate::kStatic, WS_CHILD | WS_VISIBLE | SS_CENTER, 17, 12, 174, 18,
+              IDC_COMM_WAIT_TEXT);
+    port::RegisterResource(IDD_COMM_WAIT_DIALOG, "#5", t.Bytes());
+  });
+}
+
+CGameCommDlg::CGameCommDlg() = default;
+CGameCommDlg::~CGameCommDlg() = default;
+
+BOOL CGameCommDlg::CreateHidden(CWnd* parent) {
+  RegisterTemplate();
+  return Create(IDD_COMM_WAIT_DIALOG, parent);
+}
+
+BOOL CGameCommDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SubclassDlgItem(IDC_COMM_WAIT_BAR, &m_WaitBar);
+  m_WaitBar.StartTimer(WAIT_BAR_PERIOD_MS);
+  CGameWinApp* app = GetGameApp();
+  const CString skin = app != nullptr ? app->GetSkinIniPath() : CString();
+  char* copy = new char[skin.GetLength() + 1];
+  std::memcpy(copy, (LPCTSTR)skin, skin.GetLength() + 1);
+  SendMessage(WM_COMM_DLG_SKIN, reinterpret_cast<WPARAM>(copy), 0);
+  return TRUE;
+}
+
+LRESULT CGameCommDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMM_DLG_SKIN) {
+    char* path = reinterpret_cast<char*>(wParam);
+    LoadSkin(path);
+    delete[] path;
+    return 0;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CGameCommDlg::LoadSkin(const char* skinIniPath) {
+  m_strSkinIni = skinIniPath != nullptr ? skinIniPath : "";
+  char text[64] = {};
+  const char* path = m_strSkinIni;
+  GetPrivateProfileString("CommColors", "WaitBarfg", "", text, sizeof text, path);
+  m_clrBarFg = ParseRGBString(text, 0x1A462E);
+  GetPrivateProfileString("CommColors", "WaitBarbg", "", text, sizeof text, path);
+  m_clrBarBg = ParseRGBString(text, 0x429473);
+  m_WaitBar.SetColors(m_clrBarFg, m_clrBarBg);
+  RedrawWindow();
+}
+
+void CGameCommDlg::ShowText(const char* text, int seconds) {
+  RedrawWindow();
+  SetDlgItemText(IDC_COMM_WAIT_TEXT, text);
+  SetForegroundWindow();
+  ShowWindow(SW_SHOWNORMAL);
+  m_WaitBar.StartTimer(WAIT_BAR_PERIOD_MS);
+  if (seconds > 0) m_nHideTimer = SetTimer(TIMER_WAIT_TEXT_HIDE, static_cast<UINT>(seconds) * 1000);
+}
+
+void CGameCommDlg::HideText() {
+  ShowWindow(SW_HIDE);
+  m_WaitBar.StopTimer();
+}
+
+void CGameCommDlg::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == TIMER_WAIT_TEXT_HIDE) {
+    HideText();
+    KillTimer(TIMER_WAIT_TEXT_HIDE);
+    m_nHideTimer = 0;
+    return;
+  }
+  CDialog::OnTimer(nIDEvent);
+}
+
+void CGameCommDlg::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+  m_WaitBar.Redraw();
+}
+
+HBRUSH CGameCommDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  if (nCtlColor == kCtlColorStatic) {
+    pDC->SetBkMode(TRANSPARENT);
+    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  }
+  return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+void CGameCommDlg::OnDestroy() {
+  if (m_nHideTimer != 0) KillTimer(TIMER_WAIT_TEXT_HIDE);
+  m_nHideTimer = 0;
+  m_WaitBar.StopTimer();
+  CDialog::OnDestroy();
+}
+
+BOOL CGameCommDlg::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* data) {
+  if (data != nullptr && data->dwData == COPYDATA_HALL_SIGN) {
+    const std::vector<BYTE> block = DecryptHallData(static_cast<const BYTE*>(data->lpData), static_cast<int>(data->cbData));
+    if (CGameWinApp* app = GetGameApp()) {
+      app->GetHallSignRequests().Answer(block.data(), static_cast<int>(block.size()));
+    }
+  }
+  return CDialog::OnCopyData(pWnd, data);
+}

@@ -1,0 +1,76 @@
+// Reply codes of the game server: the second word of every reply head. The client sets
+// RC_TIMEOUT, RC_DISCONNECTED and RC_REQUEST_FAILED itself, without a reply.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t RC_SUCCESS = 10;
+constexpr int32_t RC_OBJECT_NOT_EXIST = 1000;
+constexpr int32_t RC_OBJECT_EXIST = 1001;
+constexpr int32_t RC_OPERATE_FAILED = 1010;
+constexpr int32_t RC_INVALID_PARAM = 1011;
+constexpr int32_t RC_PASSWORD_ERROR = 1020;
+constexpr int32_t RC_TIMEOUT = 1030;
+constexpr int32_t RC_DISCONNECTED = 1031;
+constexpr int32_t RC_UNSUPPORTED = 10000;
+constexpr int32_t RC_REQUEST_FAILED = 10100;
+constexpr int32_t RC_SERVER_TEXT = 60031;
+constexpr int32_t RC_AUTH_FAILED = 210008;
+constexpr int32_t RC_GAME_NOT_READY = 210010;
+constexpr int32_t RC_NO_LOOKON_SEAT = 210020;
+constexpr int32_t RC_GAME_PLAYING = 210030;
+constexpr int32_t RC_MJ_WAIT_CLAIMS = 210050;
+constexpr int32_t RC_ENTER_FAILED = 210060;
+constexpr int32_t RC_ENTER_FAILED_2 = 210070;
+constexpr int32_t RC_ENTER_FAILED_3 = 210078;
+constexpr int32_t RC_ENTER_FAILED_4 = 210535;
+constexpr int32_t RC_LEAVE_WAIT = 210085;
+constexpr int32_t RC_LEAVE_KEEP_PLAYING = 210086;
+constexpr int32_t RC_WAIT_RESULT = 210087;
+constexpr int32_t RC_ENTER_OK = 210200;
+constexpr int32_t RC_ENTER_OK_PLAYERS = 210210;
+constexpr int32_t RC_ENTER_OK_TABLE = 210220;
+constexpr int32_t RC_LOGON_OK = 210500;
+constexpr int32_t RC_MATCH_NOT_SIGNED_UP = 210521;
+constexpr int32_t RC_LOGON_ERROR_TEXT = 210530;
+constexpr int32_t RC_MATCH_WASHOUT = 210531;
+constexpr int32_t RC_MATCH_STARTED = 210533;
+constexpr int32_t RC_MATCH_ENDED = 210534;
+constexpr int32_t RC_MATCH_SYSTEM_CANCELLED = 210536;
+constexpr int32_t RC_MATCH_SELF_CANCELLED = 210537;
+constexpr int32_t RC_MATCH_WAIT_SIGNUP_CHECK = 210538;
+constexpr int32_t RC_MATCH_SYSTEM_REJECTED = 210539;
+constexpr int32_t RC_MATCH_LATE = 210540;
+constexpr int32_t RC_SILVER_TOO_LOW = 210541;
+constexpr int32_t RC_SILVER_TOO_HIGH = 210542;
+constexpr int32_t RC_CHANGE_TABLE_TOO_OFTEN = 210550;
+constexpr int32_t RC_MJ_NO_CARD = 229101;
+constexpr int32_t RC_ALREADY_READY = 229600;
+constexpr int32_t RC_GAME_RUNNING = 229601;
+constexpr int32_t RC_BELOW_ROOM_MIN = 229603;
+constexpr int32_t RC_ABOVE_ROOM_MAX = 229604;
+constexpr int32_t RC_SAFEBOX_NO_PASSWORD = 60000;
+constexpr int32_t RC_SAFEBOX_NOT_ENOUGH = 60005;
+constexpr int32_t RC_NOT_SUPPORTED = 60017;
+constexpr int32_t RC_MAINTENANCE = 60019;
+constexpr int32_t RC_PASSWORD_TOO_SIMPLE = 60021;
+constexpr int32_t RC_CONNECTION_LOST = 60023;
+constexpr int32_t RC_REAUTH = 60027;
+constexpr int32_t RC_SAFEBOX_LOCKED = 60029;
+constexpr int32_t RC_NO_PERMISSION = 60035;
+constexpr int32_t RC_PASSWORD_LENGTH = 60038;
+constexpr int32_t RC_HALL_NOT_LOGGED_ON = 60039;
+constexpr int32_t RC_ROOM_CLOSED = 60040;
+constexpr int32_t RC_ROOM_FORBIDS_SILVER = 60042;
+constexpr int32_t RC_USER_NAME_LENGTH = 60043;
+constexpr int32_t RC_ROOM_CLOSED_TEMP = 60050;
+constexpr int32_t RC_ID_NUMBER_INVALID = 60060;
+constexpr int32_t RC_REAL_NAME_INVALID = 60061;
+constexpr int32_t RC_GRANT_MIN_BOUTS = 60070;
+constexpr int32_t RC_GRANT_MIN_MINUTES = 60071;
+constexpr int32_t RC_ROOM_NOT_OPEN = 60078;
+constexpr int32_t RC_DAILY_LIMIT = 60086;
+constexpr int32_t RC_SERVER_BUSY = 60087;
+constexpr int32_t RC_GRANT_KEEP = 60092;
+constexpr int32_t RC_MONTHLY_LIMIT = 60095;
+constexpr int32_t RC_ACCOUNT_DISABLED = 60101;
