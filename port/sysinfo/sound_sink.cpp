@@ -2,6 +2,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "port/audio/wave_player.h"
 #include "port/win32_mm.h"
 
 namespace {
@@ -32,6 +33,9 @@ BOOL sndPlaySound(LPCSTR sound, UINT flags) {
   } else {
     request.fileName = sound;
   }
+  // Heard through the audio device when one is open; the record stays for tests.
+  if (request.stop || !request.image.empty())
+    port::audio::PlayWaveSound(request.stop ? nullptr : &request.image, flags);
   std::lock_guard<std::mutex> lock(g_lock);
   g_requests.push_back(std::move(request));
   return TRUE;
