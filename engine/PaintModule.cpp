@@ -150,9 +150,10 @@ bool PaintModule::RefreshPicture(CDexPic* pic) {
   if (!pic) return false;
   const uint32_t stamp = pic->GetStamp();
   if (stamp == 0 || stamp == 1) return false;
-  const DWORD now = GetFrameTime();
-  if (pic->m_dwRefreshTime != 0 && now - pic->m_dwRefreshTime < kRefreshInterval) return false;
-  pic->m_dwRefreshTime = now ? now : 1;
+  // The picture keeps the time of its last check plus one, so 0 means "never checked".
+  const DWORD mark = GetFrameTime() + 1;
+  if (pic->m_dwRefreshTime != 0 && mark - pic->m_dwRefreshTime < kRefreshInterval) return false;
+  pic->m_dwRefreshTime = mark;
   PICINFO info;
   pic->GetPicInfo(&info);
   PICIMAGE* record = FindCached(info.key);
