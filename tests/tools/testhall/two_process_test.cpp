@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "net/DeploymentSecrets.h"
+#include "tests/tools/testhall/support/HallProcess.h"
+#include "tests/tools/testhall/support/HallTestSupport.h"
+#include "tests/tools/testhall/support/TestEnvironment.h"
+#include "tools/testhall/HallBlocks.h"
+#include "tools/testhall/HallSession.h"
+
+namespace {
+
+using halltest::Bytes;
+
+// Pumps this thread's messages until `done` or the bound passes (real time: the hall is
+// another process).
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    halltest::PumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int32_t WordAt(const Bytes& bytes, size_t offset) {
+  int32_t value = 0;
+  if (offset + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + offset, 4);
+  return value;
+}
+
+std::string SecretsBesideHall() {
+  const std::string exe = MJ_TESTHALL_EXE;
+  return exe.substr(0, exe.find_last_of('/') + 1) + DeploymentSecrets::kFileName;
+}
+
+// This test process is the stand-in client: it finds the hall by class, announces its main
+// window, takes the enter data and a sign answer, and sends the closing notice.
+TEST(TwoProcessHall, StandInClientFindsTheHallAndTakesTheEnterData) {
+  ASSERT_FALSE(halltest::TestRuntimeFolder().empty());
+  DeploymentSecrets secrets;
+  std::string error;
+  ASSERT_TRUE(secrets.LoadFile(SecretsBesideHall(), &error)) << error;
+  const testhall::HallCipher cipher(secrets.HallKey());
+  halltest::ScratchFolder scratch;
+  const std::string logPath = scratch.Path("hall.log");
+
+  halltest::HallProcess hall;
+  ASSERT_TRUE(hall.Start(MJ_TESTHALL_EXE, {"--no-launch", "--control-stdin", "--log", logPath, "--hall-exe",
+                                           scratch.Path("hall") + "/mj_testhall", "--user", "5001", "--table", "7",
+                                           "--chair", "1", "--budget-seconds", "30"}));
+  HWND hallWnd = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (hallWnd = FindWindow("GameHallFrame", nullptr)) != nullptr; }));
+  EXPECT_NE(FileText(logPath).find("hall wnd=" + std::to_string(testhall::HandleValue(hallWnd))), std::string::npos);
+
+  halltest::RecordingWindow client("StandInClient");
+  halltest::RecordingWindow waitDialog("StandInWaitDialog");
+  ASSERT_TRUE(PostMessage(hallWnd, testhall::kMsgGameWnd, reinterpret_cast<WPARAM>(client.Handle()), 7));
+  ASSERT_TRUE(PumpUntil([&] { return !client.blocks.empty(); }));
+  EXPECT_EQ(client.blocks[0].kind, testhall::kKindEnterData);
+  EXPECT_EQ(client.blocks[0].sender, hallWnd);
+  Bytes enter;
+  ASSERT_TRUE(cipher.Decipher(client.blocks[0].bytes, &enter));
+  EXPECT_EQ(WordAt(enter, 444), 7);              // table
+  EXPECT_EQ(WordAt(enter, 620), 5001);           // own user, first player
+  EXPECT_EQ(WordAt(enter, 620 + 144), 1);        // at its chair
+
+  ASSERT_TRUE(PostMessage(hallWnd, testhall::kMsgHallGetSign, reinterpret_cast<WPARAM>(waitDialog.Handle()), 77));
+  ASSERT_TRUE(PumpUntil([&] { return !waitDialog.blocks.empty(); }));
+  Bytes sign;
+  ASSERT_TRUE(cipher.Decipher(waitDialog.blocks[0].bytes, &sign));
+  EXPECT_EQ(WordAt(sign, 0), 5001);
+  EXPECT_EQ(WordAt(sign, 268), 77);
+
+  Bytes notice(188, 0);
+  std::memcpy(notice.data() + 4, "\x89\x13", 2);  // user 5001
+  COPYDATASTRUCT copy = {testhall::kKindGameClosed, static_cast<DWORD>(notice.size()), notice.data()};
+  DWORD_PTR answer = 0;
+  EXPECT_NE(SendMessageTimeout(hallWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(client.Handle()),
+                               reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, 5000, &answer), 0);
+  EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+
+  ASSERT_TRUE(hall.WriteLine("quit"));
+  EXPECT_EQ(hall.Wait(5000), 0);
+  EXPECT_FALSE(IsWindow(hallWnd));
+  const std::string log = FileText(logPath);
+  for (const char* line : {"game-wnd wnd=", "sent kind=1 mode=game", "delivered=1 result=1", "get-sign reply=",
+                           "notice kind=2 sender=0 user=5001", "command quit"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+TEST(TwoProcessHall, EndsWithItsInput) {
+  halltest::ScratchFolder scratch;
+  halltest::HallProcess hall;
+  ASSERT_TRUE(hall.Start(MJ_TESTHALL_EXE, {"--no-launch", "--control-stdin", "--log", scratch.Path("hall.log"),
+                                           "--hall-exe", scratch.Path("hall") + "/mj_testhall", "--budget-seconds", "30"}));
+  ASSERT_TRUE(PumpUntil([&] { return FileText(scratch.Path("hall.log")).find("hall wnd=") != std::string::npos; }));
+  hall.CloseInput();
+  EXPECT_EQ(hall.Wait(5000), 0);
+}
+
+}  // namespace
