@@ -112,9 +112,11 @@ void CTextPainter::GetStyle(TEXTSTYLE* out) const {
   if (out) *out = m_style;
 }
 
-void CTextPainter::ApplyFontOfStyle() {
-  const TEXTSTYLE s = m_style;
+void CTextPainter::RestoreStyle(const TEXTSTYLE& style) {
+  const TEXTSTYLE s = style;
+  // The font is compared with the current style, so it is set before the style returns.
   SetFont(s.nSize, s.nWeight, s.szFace, s.dwItalic != 0, s.dwUnderline != 0);
+  m_style = s;
 }
 
 void CTextPainter::Lock() {
@@ -175,9 +177,8 @@ void CTextPainter::RunLayout(Layout& l, const char* text) {
     l.drawingPass = true;
     l.pos = l.lineStartPos;
     l.penX = l.lineStartPen;
-    m_style = l.lineStartStyle;
+    RestoreStyle(l.lineStartStyle);
     m_dwSavedColor = l.lineStartSavedColor;
-    ApplyFontOfStyle();
     l.lineBottom = l.lineTop + l.lineHeight;
   };
   // Moves to the next line (after its drawing pass); false when it would pass the limit.
@@ -261,8 +262,7 @@ void CTextPainter::RunLayout(Layout& l, const char* text) {
     l.measuredWidth = std::max(l.measuredWidth, l.penX + m_style.nRightMargin);
     l.pos = at + count;
   }
-  m_style = m_startStyle;
-  ApplyFontOfStyle();
+  RestoreStyle(m_startStyle);
 }
 
 void CTextPainter::DrawGlyph(Layout& l, const char* bytes, int count, int width, int top) {

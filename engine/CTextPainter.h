@@ -63,7 +63,7 @@ class CTextPainter {
   bool ApplyTag(Layout& l, std::string tag);
   bool ApplyPair(Layout& l, const std::string& name, const std::string& value);
   void DrawGlyph(Layout& l, const char* bytes, int count, int width, int top);
-  void ApplyFontOfStyle();
+  void RestoreStyle(const TEXTSTYLE& style);
 
   std::unique_ptr<CGlyphSource> m_source;
   TEXTSTYLE m_style{};
