@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "port/win32.h"
 #include "tests/tools/testhall/support/HallTestSupport.h"
@@ -10,17 +8,12 @@
 
 namespace {
 
+using halltest::FileText;
+
 std::string Profile(const std::string& path, const char* section, const char* key) {
   char value[256] = {};
   GetPrivateProfileString(section, key, "<missing>", value, sizeof(value), path.c_str());
   return value;
-}
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST(HallFiles, WritesTheChannelSettingsTheHallIniAndTheUserFile) {

@@ -11,14 +11,9 @@
 namespace {
 
 using halltest::Bytes;
+using halltest::WordAt;
 using halltest::RecordingWindow;
 using testhall::HandleValue;
-
-int32_t WordAt(const Bytes& bytes, size_t offset) {
-  int32_t value = 0;
-  if (offset + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + offset, 4);
-  return value;
-}
 
 // A hall window and a stand-in client window on this thread: the hall's sends reach the
 // client's procedure at once, and posted messages run when the test pumps.

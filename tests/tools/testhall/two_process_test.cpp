@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 #include "net/DeploymentSecrets.h"
@@ -17,6 +15,8 @@
 namespace {
 
 using halltest::Bytes;
+using halltest::FileText;
+using halltest::WordAt;
 
 // Pumps this thread's messages until `done` or the bound passes (real time: the hall is
 // another process).
@@ -28,19 +28,6 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
-}
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-int32_t WordAt(const Bytes& bytes, size_t offset) {
-  int32_t value = 0;
-  if (offset + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + offset, 4);
-  return value;
 }
 
 std::string SecretsBesideHall() {

@@ -2,8 +2,11 @@
 // stands in for the client's windows and keeps every block sent to it.
 #pragma once
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,20 @@ inline std::string HexOf(const Bytes& bytes) {
   std::string text;
   for (BYTE b : bytes) text += {kDigits[b >> 4], kDigits[b & 15]};
   return text;
+}
+
+// The little-endian word at `offset`, or 0 past the end.
+inline int32_t WordAt(const Bytes& bytes, size_t offset) {
+  int32_t value = 0;
+  if (offset + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + offset, 4);
+  return value;
+}
+
+inline std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 // A fresh folder under the system's temporary folder, removed with the object.
