@@ -1,0 +1,190 @@
+// The communication thread: pushes relayed in order under the notification mutex, freed
+// before the main window exists, a stop that ends a relay blocked on the mutex, the wait
+// text with its auto-hide on the manual clock, and the hall's sign answers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "net/GameCommThread.h"
+#include "net/ombpack/ombpack.h"
+#include "port/port_clock.h"
+#include "voFrameNT/GameWinApp.h"
+#include "voFrameNT/HallSignRequests.h"
+#include "voFrameNT/StaticTables.h"
+
+namespace {
+
+std::vector<int> g_relayed;
+
+LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_OMB_NOTIFY) {
+    auto* request = reinterpret_cast<REQUEST*>(lParam);
+    g_relayed.push_back(request->head.nRequest);
+    OMB_FreeNotify(reinterpret_cast<SOCKET_CONTEXT*>(wParam), request);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void PostPush(CWinThread* thread, int id) {
+  auto* context = new SOCKET_CONTEXT{};
+  auto* request = new REQUEST{};
+  request->head.nRequest = id;
+  request->nDataLen = 4;
+  request->pDataPtr = new BYTE[4]{1, 2, 3, 4};
+  ASSERT_TRUE(thread->PostThreadMessage(WM_OMB_NOTIFY, reinterpret_cast<WPARAM>(context),
+                                        reinterpret_cast<LPARAM>(request)));
+}
+
+// Pumps this thread's messages for about `ms` of real time.
+void Pump(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  MSG msg;
+  while (std::chrono::steady_clock::now() < end) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+template <typename Pred>
+bool PumpUntil(Pred done, int ms = 3000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  MSG msg;
+  while (std::chrono::steady_clock::now() < end) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+class CommThreadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_relayed.clear();
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = MainProc;
+    wc.lpszClassName = "CommThreadTestMain";
+    RegisterClass(&wc);
+    main = CreateWindowEx(0, "CommThreadTestMain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    thread = static_cast<CGameCommThread*>(AfxBeginThread(RUNTIME_CLASS(CGameCommThread)));
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return thread->GetWaitDialogWnd() != nullptr; }));
+  }
+  void TearDown() override {
+    if (thread != nullptr) {
+      thread->RequestStop();
+      thread->PostThreadMessage(TM_COMM_END_THREAD, 0, 0);
+      EXPECT_EQ(WaitForSingleObject(thread->m_hThread, 3000), WAIT_OBJECT_0);
+      delete thread;
+    }
+    DestroyWindow(main);
+    port::UseRealClock();
+  }
+  void SetNotifyWindow() {
+    thread->PostThreadMessage(TM_COMM_SET_NOTIFY_WND, reinterpret_cast<WPARAM>(main), 0);
+    ASSERT_TRUE(PumpUntil([&] { return thread->GetNotifyWnd() == main; }));
+  }
+
+  HWND main = nullptr;
+  CGameCommThread* thread = nullptr;
+};
+
+TEST_F(CommThreadTest, PushesWaitForTheMutexAndKeepTheirOrder) {
+  SetNotifyWindow();
+  {
+    CSingleLock table(&g_NotifyMutex, TRUE);  // the table view's deal animation
+    for (int id : {11, 12, 13}) PostPush(thread, id);
+    Pump(200);
+    EXPECT_TRUE(g_relayed.empty());
+  }
+  ASSERT_TRUE(PumpUntil([] { return g_relayed.size() == 3; }));
+  EXPECT_EQ(g_relayed, (std::vector<int>{11, 12, 13}));
+}
+
+TEST_F(CommThreadTest, PushesBeforeTheMainWindowAreDropped) {
+  PostPush(thread, 21);
+  Pump(100);
+  SetNotifyWindow();
+  PostPush(thread, 22);
+  ASSERT_TRUE(PumpUntil([] { return !g_relayed.empty(); }));
+  EXPECT_EQ(g_relayed, std::vector<int>{22});
+}
+
+TEST_F(CommThreadTest, StopEndsARelayBlockedOnTheMutex) {
+  SetNotifyWindow();
+  CSingleLock table(&g_NotifyMutex, TRUE);
+  PostPush(thread, 31);
+  Pump(100);
+  thread->RequestStop();
+  thread->PostThreadMessage(TM_COMM_END_THREAD, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(thread->m_hThread, 1000), WAIT_OBJECT_0);
+  delete thread;
+  thread = nullptr;
+  table.Unlock();
+  Pump(50);
+  EXPECT_TRUE(g_relayed.empty());  // freed by the thread, never posted
+}
+
+TEST_F(CommThreadTest, WaitTextShowsAndHidesItselfAfterItsSeconds) {
+  port::UseManualClock(0);
+  const HWND dialog = thread->GetWaitDialogWnd();
+  auto post = [&](const char* text, int seconds) {
+    char* copy = nullptr;
+    if (text != nullptr) {
+      copy = new char[std::strlen(text) + 2]();
+      std::strcpy(copy, text);
+    }
+    thread->PostThreadMessage(TM_COMM_SHOW_WAIT_TEXT, reinterpret_cast<WPARAM>(copy), seconds);
+  };
+  post("正在连接游戏服务器......", 3);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(dialog) != FALSE; }));
+  char text[64] = {};
+  GetWindowText(GetDlgItem(dialog, 1009), text, sizeof text);
+  EXPECT_STREQ(text, "正在连接游戏服务器......");
+  port::AdvanceClock(2999);
+  Pump(100);
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  port::AdvanceClock(1);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog); }));
+
+  post("again", 0);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(dialog) != FALSE; }));
+  post(nullptr, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog); }));
+}
+
+TEST(HallSignRequests, AnswersAreMatchedByIdAndUser) {
+  port::UseManualClock(0);
+  CHallSignRequests signs;
+  auto answer = [&](int user, const char* sign, uint32_t id, int length = sizeof(HALL_SIGN_ANSWER)) {
+    HALL_SIGN_ANSWER block = {};
+    block.nUserID = user;
+    std::strncpy(block.szSign, sign, sizeof block.szSign - 1);
+    block.dwRequestID = id;
+    return signs.Answer(reinterpret_cast<const BYTE*>(&block), length);
+  };
+  const uint32_t mine = signs.Open(1001);
+  EXPECT_TRUE(answer(1001, "abc", mine));
+  EXPECT_EQ(signs.Wait(mine, 6000), "abc");
+
+  const uint32_t other = signs.Open(1001);
+  EXPECT_TRUE(answer(2002, "stolen", other));  // another user's answer only releases the wait
+  EXPECT_EQ(signs.Wait(other, 6000), "");
+
+  EXPECT_FALSE(answer(1001, "x", 999));              // no such request
+  EXPECT_FALSE(answer(1001, "x", signs.Open(1001), 271));  // too short
+  // A late answer: the requester has stopped waiting and forgotten the request.
+  const uint32_t late = signs.Open(1001);
+  std::thread waiter([&] { EXPECT_EQ(signs.Wait(late, 6000), ""); });
+  while (signs.OpenCount() != 2) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  port::AdvanceClock(6000);
+  waiter.join();
+  EXPECT_FALSE(answer(1001, "late", late));
+}
+
+}  // namespace
