@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "tests/tools/testhall/support/HallTestSupport.h"
 #include "tests/tools/testhall/support/TestEnvironment.h"
 #include "tools/testhall/HallBlocks.h"
+#include "tools/testhall/HallSeat.h"
 #include "tools/testhall/HallSession.h"
 
 namespace {
@@ -98,6 +100,38 @@ TEST(TwoProcessHall, EndsWithItsInput) {
   ASSERT_TRUE(PumpUntil([&] { return FileText(scratch.Path("hall.log")).find("hall wnd=") != std::string::npos; }));
   hall.CloseInput();
   EXPECT_EQ(hall.Wait(5000), 0);
+}
+
+// The hall starts a stand-in client with the seat's command line as its one argument, serves
+// it, and ends once it has ended.
+TEST(TwoProcessHall, LaunchesTheClientWithItsCommandLineAndEndsWithIt) {
+  halltest::ScratchFolder scratch;
+  const std::string logPath = scratch.Path("hall.log");
+  const std::string reportPath = scratch.Path("standin.txt");
+  ASSERT_EQ(setenv("TESTHALL_STANDIN_REPORT", reportPath.c_str(), 1), 0);
+  halltest::HallProcess hall;
+  ASSERT_TRUE(hall.Start(MJ_TESTHALL_EXE, {"--client", MJ_TESTHALL_STANDIN_EXE, "--log", logPath, "--hall-exe",
+                                           scratch.Path("hall") + "/mj_testhall", "--user", "5001", "--table", "7",
+                                           "--chair", "1", "--port", "30001", "--game-name",
+                                           "\xe6\xb5\x8b \xe8\xaf\x95",  // UTF-8, as a terminal gives it
+                                           "--budget-seconds", "30"}));
+  EXPECT_EQ(hall.Wait(15000), 0);
+
+  const std::string log = FileText(logPath);
+  const size_t at = log.find("hall wnd=");
+  ASSERT_NE(at, std::string::npos) << log;
+  testhall::HallSeat seat;
+  seat.userID = 5001;
+  seat.tableNO = 7;
+  seat.chairNO = 1;
+  seat.port = 30001;
+  seat.gameName = "测 试";
+  const uint32_t hallWnd = static_cast<uint32_t>(std::strtoul(log.c_str() + at + 9, nullptr, 10));
+  const std::string report = FileText(reportPath);
+  EXPECT_NE(report.find("args=" + testhall::BuildClientCommandLine(seat, hallWnd) + "\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("enter bytes=1312\n"), std::string::npos) << report;  // 1300 padded to whole blocks
+  for (const char* line : {"launch client=", "sent kind=1 mode=game", "notice kind=2", "client-exit code=0", "quit"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 }  // namespace
