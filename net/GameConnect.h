@@ -110,6 +110,87 @@ class CGameConnect : public CDefSocketClient {
   DWORD GetReplyCount() const { return m_dwReplyCount; }
   DWORD GetReplyTimeMax() const { return m_dwReplyTimeMax; }
 
+  // ==== Request senders (bodies in GameConnectRequests.cpp; records in RequestRecords.h) ====
+  // Each sender empties its text first and leaves there the failure text of ProcessRequest
+  // or its own; FALSE without sending when the application is missing or a precondition of
+  // the request fails (looker-on, safe box not allowed, negative amount, claim kind above 1,
+  // own record missing). Replies are read only as far as they reach.
+  // The application's operations; the process-wide one unless a layer above answers another.
+  virtual class CGameAppServices* GetAppServices();
+  // 201130: TRUE when a hand is in progress (reply 210030); its first word goes to the room's
+  // option word.
+  virtual BOOL GC_IsGamePlaying();
+  // 201140: the running table into the table data.
+  virtual BOOL GC_GetTableData();
+  // 201220: each known log-on reply goes to its application operation (TRUE).
+  virtual BOOL GC_LogonTable(CString& text);
+  // 200110 with 108 bytes, or 244 (the packed own record behind) under room configuration bit
+  // 6. The three accepted replies store their blocks and go to the application (TRUE); a
+  // 210210 whose player list does not fit the reply or the chairs is refused.
+  virtual BOOL GC_EnterGame(CString& text);
+  // 201165 and 201302: TRUE on success (the view's idle timer stops); the carry-silver
+  // prompts for 210541 and 210542.
+  virtual BOOL GC_StartGameEx(CString& text);
+  // 201303: silver from the reward into the game.
+  virtual BOOL GC_TakeSilverReward(CString& text, int amount);
+  virtual BOOL GC_StartGame(CString& text);      // 201160, no wait
+  virtual BOOL GC_Request201161(CString& text);  // 201161, no wait
+  virtual BOOL GC_LogoffGame(int userID, int chair);  // 201120, no wait
+  // 201125: TRUE when the server refused the leave, with the text to show.
+  virtual BOOL GC_LeaveGame(CString& text, int userID, int chair);
+  // 201210 / 201211, no wait: the line cut to 61 bytes on a character boundary.
+  virtual BOOL GC_Chat(const char* line);
+  virtual BOOL GC_ChatEx(const char* line);
+  virtual BOOL GC_CallPlayer(int calledUserID);  // 201200
+  virtual BOOL GC_Request201180(int value);
+  virtual BOOL GC_MatchBegin();  // 201221
+  // 201162 (56 bytes here): the failing notification and the dispatcher's last record.
+  virtual BOOL GC_ReportNotifyError(int notifyID, const BYTE* data, int length);
+  virtual BOOL GC_QueryPlayerMatchInfo(int targetUserID);  // 201230
+  virtual BOOL GC_MatchSignUp();    // 201231
+  virtual BOOL GC_MatchWithdraw();  // 201232
+  virtual BOOL GC_AskExit(const char* reason);  // 201212: the first 64 bytes of the reason
+  virtual BOOL GC_AnswerExit(int askerUserID, BOOL agree);  // 201213
+  virtual BOOL GC_AllowLookOn(int lookerUserID, BOOL allow);  // 229560
+  // 214102, 214104, 214110: TRUE when sent (the answers come as notifications).
+  virtual BOOL GC_LotteryDraw();
+  virtual BOOL GC_Request214104();
+  virtual BOOL GC_ClaimTaskReward(int value);
+  // The enter and log-on bodies from the own record; FALSE when it is missing.
+  virtual BOOL BuildEnterExtra(struct SERVER_PLAYER_INFO& out);
+  virtual BOOL BuildEnterGame(struct ENTER_GAME& out);
+  virtual BOOL BuildLogonTable(struct LOGON_TABLE& out);
+  // Enter reply blocks into the table data, as far as the reply and the block reach. The
+  // player-list form answers FALSE (nothing stored) for a list the reply cannot hold.
+  virtual void StoreEnterData(const BYTE* data, int length);
+  virtual BOOL StoreEnterDataWithPlayers(const BYTE* data, int length);
+  virtual void StoreTableData(const BYTE* data, int length);
+  // 201300: TRUE on success; 210550 puts the too-often line into the chat box and the text.
+  virtual BOOL GC_ChangeTable(CString& text);
+  virtual BOOL GC_ReadyToStart(CString& text);
+  // Safe box: 200040 balance, 200042 save (the amount may be lowered, never below 0), 200041
+  // take with the protection-password answer, 200043 the number the answer is made from.
+  virtual BOOL GC_QuerySafeBox(CString& text, struct SAFEBOX_BALANCE& out);
+  virtual BOOL GC_SaveToSafeBox(CString& text, int& amount, int& replyCode);
+  virtual BOOL GC_TakeFromSafeBox(CString& text, int amount, int answer);
+  virtual BOOL GC_GetSafeBoxRandom(CString& text, struct SAFEBOX_RANDOM& out, int& replyCode);
+  // Low guarantee: 214010 configuration (124 bytes), 214000 / 214001 claims (amount granted).
+  virtual BOOL GC_GetLowGuaranteeConfig(CString& text, int value, struct LOW_GUARANTEE_CONFIG& out);
+  virtual BOOL GC_ClaimLowGuarantee(CString& text, int value, int kind, int& amount);
+  virtual BOOL GC_ClaimLowGuaranteeEx(CString& text, int value, int kind, int& amount);
+
+ protected:
+  BOOL OnStartReply(const class CRequestReply& reply);
+  BOOL SendTableUser(CString& text, int requestId);
+  BOOL SendTableUserValues(int requestId, int length, int value1, int value2);
+  BOOL SendChatLine(int requestId, const char* line);
+  BOOL SendMatchSignUp(int requestId);
+  BOOL SendLotteryDraw(int requestId);
+  BOOL SendLowGuaranteeClaim(CString& text, int requestId, int size, int value, int kind, int& amount);
+  BOOL BuildSafeBoxTransfer(struct SAFEBOX_TRANSFER& out, int amount, int answer, int direction);
+  BOOL BuildNotifyError(struct NOTIFY_ERROR& out, int notifyID, int length);
+  // ==== End of the request senders ====
+
  protected:
   int m_nServerPort = 0;
   char m_szServerName[32] = {};
