@@ -23,6 +23,12 @@ struct Src32 {
   const uint32_t* p;
   int stride;
   uint32_t operator()(int x, int y) const { return p[static_cast<std::ptrdiff_t>(y) * stride + x]; }
+  // One row, for the unrotated loops.
+  struct Row {
+    const uint32_t* p;
+    uint32_t operator()(int x) const { return p[x]; }
+  };
+  Row RowAt(int y) const { return Row{p + static_cast<std::ptrdiff_t>(y) * stride}; }
 };
 
 // 1-byte palette pixels through a 256-entry table of opaque colours.
@@ -31,10 +37,14 @@ struct SrcPal8 {
   int stride;
   const uint32_t* lut;
   uint32_t key;
-  uint32_t operator()(int x, int y) const {
-    const uint8_t i = p[static_cast<std::ptrdiff_t>(y) * stride + x];
-    return i == key ? (lut[i] & 0xFFFFFFu) : lut[i];
-  }
+  uint32_t operator()(int x, int y) const { return RowAt(y)(x); }
+  struct Row {
+    const uint8_t* p;
+    const uint32_t* lut;
+    uint32_t key;
+    uint32_t operator()(int x) const { return p[x] == key ? (lut[p[x]] & 0xFFFFFFu) : lut[p[x]]; }
+  };
+  Row RowAt(int y) const { return Row{p + static_cast<std::ptrdiff_t>(y) * stride, lut, key}; }
 };
 
 // 2-byte palette pixels (index, alpha).
@@ -43,11 +53,18 @@ struct SrcPal16 {
   int stride;
   const uint32_t* lut;
   uint32_t key;
-  uint32_t operator()(int x, int y) const {
-    const uint8_t* q = p + (static_cast<std::ptrdiff_t>(y) * stride + x) * 2;
-    const uint32_t rgb = lut[q[0]] & 0xFFFFFFu;
-    return q[0] == key ? rgb : rgb | uint32_t{q[1]} << 24;
-  }
+  uint32_t operator()(int x, int y) const { return RowAt(y)(x); }
+  struct Row {
+    const uint8_t* p;
+    const uint32_t* lut;
+    uint32_t key;
+    uint32_t operator()(int x) const {
+      const uint8_t* q = p + x * 2;
+      const uint32_t rgb = lut[q[0]] & 0xFFFFFFu;
+      return q[0] == key ? rgb : rgb | uint32_t{q[1]} << 24;
+    }
+  };
+  Row RowAt(int y) const { return Row{p + static_cast<std::ptrdiff_t>(y) * stride * 2, lut, key}; }
 };
 
 // ---- Keyed rules: sources without an alpha channel ----------------------------------
@@ -81,12 +98,13 @@ struct AlphaBlend {
     d = da ? Mix(s, d, w) | std::max(w, da) << 24 : (s & 0xFFFFFFu) | w << 24;
   }
 };
+// Written without branches so that the compiler can blend several pixels at once.
 struct AlphaFull {
   void operator()(uint32_t& d, uint32_t s) const {
-    const uint32_t a = s >> 24;
-    if (!a) return;
-    const uint32_t da = d >> 24;
-    d = da ? Mix(s, d, a) | std::max(a, da) << 24 : s;
+    const uint32_t a = s >> 24, dv = d, da = dv >> 24;
+    const uint32_t mixed = Mix(s, dv, a) | (a > da ? a : da) << 24;
+    const uint32_t over = da ? mixed : s;
+    d = a ? over : dv;
   }
 };
 // `inclusive`: palette sources draw from alpha = threshold up (never their key pixels).

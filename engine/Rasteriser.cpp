@@ -1,7 +1,12 @@
 // DrawImage: chooses the loop for the source format, rotation, smoothing and blend mode,
 // and runs it. Every loop is an instance of one of three placements (unrotated, nearest
 // rotated, smooth rotated) with one pixel source and one blend rule.
+// The per-pixel loops run on every frame; they are built for speed even in builds that
+// optimise less elsewhere.
+#pragma GCC optimize("O3")
 #include "engine/Rasteriser.h"
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,11 +33,52 @@ void PlaceUnrotated(const SURFACE& sf, const RECT& clip, int dl, int dt, const A
   const int x1 = std::min<int>(dl + a.w, clip.right), y1 = std::min<int>(dt + a.h, clip.bottom);
   if (x1 <= x0 || y1 <= y0) return;
   auto* dst = reinterpret_cast<uint32_t*>(sf.pPixels);
+  const int n = x1 - x0;
   for (int y = y0; y < y1; ++y) {
-    uint32_t* row = dst + static_cast<std::ptrdiff_t>(y) * sf.nWidth;
-    const int sy = a.top + (y - dt);
-    for (int x = x0; x < x1; ++x) rule(row[x], src(a.left + (x - dl), sy));
+    uint32_t* __restrict row = dst + static_cast<std::ptrdiff_t>(y) * sf.nWidth + x0;
+    const auto srow = src.RowAt(a.top + (y - dt));
+    const int sx = a.left + (x0 - dl);
+    for (int i = 0; i < n; ++i) rule(row[i], srow(sx + i));
   }
+}
+
+// The most common loop (a 32-bit picture with alpha at full object alpha), four pixels
+// at a time with the same integer rules as AlphaFull.
+void AlphaFullRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    auto half = [&](__m128i s16, __m128i d16) {
+      __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+      __m128i v = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+      return _mm_srli_epi16(v, 8);
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+    const __m128i mixed = _mm_or_si128(_mm_andnot_si128(alphaMask, _mm_packus_epi16(lo, hi)),
+                                       _mm_and_si128(alphaMask, _mm_max_epu8(sv, dv)));
+    const __m128i clearDest = _mm_cmpeq_epi32(_mm_and_si128(dv, alphaMask), zero);
+    const __m128i clearSrc = _mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero);
+    __m128i out = _mm_or_si128(_mm_and_si128(clearDest, sv), _mm_andnot_si128(clearDest, mixed));
+    out = _mm_or_si128(_mm_and_si128(clearSrc, dv), _mm_andnot_si128(clearSrc, out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+  }
+  const AlphaFull rule;
+  for (; i < n; ++i) rule(d[i], s[i]);
+}
+
+void PlaceUnrotated(const SURFACE& sf, const RECT& clip, int dl, int dt, const Area& a, const Src32& src,
+                    const AlphaFull&) {
+  const int x0 = std::max<int>(dl, clip.left), y0 = std::max<int>(dt, clip.top);
+  const int x1 = std::min<int>(dl + a.w, clip.right), y1 = std::min<int>(dt + a.h, clip.bottom);
+  if (x1 <= x0 || y1 <= y0) return;
+  auto* dst = reinterpret_cast<uint32_t*>(sf.pPixels);
+  for (int y = y0; y < y1; ++y)
+    AlphaFullRow(dst + static_cast<std::ptrdiff_t>(y) * sf.nWidth + x0,
+                 src.RowAt(a.top + (y - dt)).p + a.left + (x0 - dl), x1 - x0);
 }
 
 void CopyUnrotated(const SURFACE& sf, const RECT& clip, int dl, int dt, const Area& a, const Src32& src) {

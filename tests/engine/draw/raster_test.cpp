@@ -240,3 +240,17 @@ TEST(Rasteriser, DrawRectangles) {
   EXPECT_EQ(r.left, 8);
   EXPECT_EQ(r.right, 12);
 }
+
+TEST(Rasteriser, WideAlphaRowsFollowThePixelRule) {
+  // Wider rows take the four-at-a-time path; each pixel must match the 1 x 1 result.
+  const std::vector<uint32_t> src = {0x80C06020, 0xFF123456, 0x00FFFFFF, 0x01FFFFFF,
+                                     0xFE808080, 0x40FF00FF, 0xFFFFFFFF, 0x7F010203, 0x20E0E0E0};
+  const std::vector<uint32_t> dst = {0xFF204060, 0x00000000, 0xFF112233, 0x80204060,
+                                     0x01FFFFFF, 0xFF000000, 0x7F7F7F7F, 0x00123456, 0xFFFFFFFF};
+  Picture p(int(src.size()), 1, src, 0x8);
+  Target t(int(src.size()), 1, 0);
+  t.px = dst;
+  auto x = At(0, 0, int(src.size()), 1);
+  DrawImage(t.Surface(), x, p.image, 0, 0, int(src.size()), 1, 1.0, kNoMatte);
+  for (size_t i = 0; i < src.size(); ++i) EXPECT_EQ(t.px[i], Draw1x1(src[i], 0x8, dst[i], 1.0)) << i;
+}
