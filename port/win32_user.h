@@ -858,3 +858,8 @@ BOOL WINAPI MessageBeep(UINT type);
 // Asks the display to draw attention to the window; nothing headless. Returns FALSE.
 BOOL WINAPI FlashWindow(HWND hwnd, BOOL invert);
 BOOL WINAPI FlashWindowEx(const FLASHWINFO* info);
+
+// A cursor from a .cur or .ani file: a handle of its own for each file that exists (the
+// same handle for the same path), shown as the arrow; NULL when the file is missing.
+HCURSOR WINAPI LoadCursorFromFileA(LPCSTR path);
+#define LoadCursorFromFile LoadCursorFromFileA
