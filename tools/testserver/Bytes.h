@@ -24,6 +24,14 @@ inline void PutBytes(Bytes& out, const void* data, size_t n) {
 
 inline void PutInt(Bytes& out, int32_t value) { PutBytes(out, &value, 4); }
 
+// A wire record's bytes as they lie in memory.
+template <typename Record>
+Bytes BytesOf(const Record& record) {
+  Bytes out;
+  PutBytes(out, &record, sizeof record);
+  return out;
+}
+
 // Writes `value` at `offset`; the caller has sized the block.
 inline void SetInt(Bytes& block, size_t offset, int32_t value) {
   std::memcpy(block.data() + offset, &value, 4);

@@ -1,5 +1,7 @@
 #include "tools/testserver/GameService.h"
 
+#include <chrono>
+
 namespace testserver {
 namespace {
 
@@ -20,6 +22,29 @@ std::optional<Reply> GameService::OnRequest(SessionId session, const Request& re
   switch (request.id) {
     case kReqEnterGame:
       return m_lobby.Enter(session, request, link);
+    case kReqLeaveGame:
+    case kReqLogoffGame:
+      return m_lobby.LeaveRequest(session, request, link);
+    case kReqStartGameEx:
+    case kReqReadyToStart:
+    case kReqStartGame:
+      return m_actions.Start(session, request, link);
+    case kReqChatEx:
+      m_actions.Chat(session, request, link);
+      return Reply{kRcSuccess, {}};
+    case kReqIsGamePlaying:
+      return m_actions.IsPlaying(session);
+    case kReqQueryActivity:
+      m_actions.QueryActivity(session, request, link);
+      return Reply{kRcSuccess, {}};
+    case kReqQuerySafeBox:
+    case kReqTakeFromSafeBox:
+    case kReqSaveToSafeBox:
+    case kReqSafeBoxRandom: {
+      const auto now = std::chrono::steady_clock::now().time_since_epoch();
+      return m_safeBoxRequests.Handle(session, request, link,
+                                      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    }
     case kReqCheckVersion: {
       Reply reply{kRcSuccess, Bytes(kVersionReplySize, 0)};
       SetInt(reply.body, 0, m_settings.versionMajor);
@@ -54,6 +79,22 @@ std::string GameService::Describe(const Request& request) const {
              Field("chair", body.Int(20)) + Field("lookon", body.Int(56));
     case kReqActivityConfig:
       return Field("user", body.Int(0)) + Field("room", body.Int(4));
+    case kReqLeaveGame:
+    case kReqLogoffGame:
+      return Field("user", body.Int(0)) + Field("table", body.Int(8)) + Field("chair", body.Int(12)) +
+             Field("other", body.Int(16));
+    case kReqStartGameEx:
+    case kReqReadyToStart:
+    case kReqStartGame:
+    case kReqIsGamePlaying:
+    case kReqChatEx:
+      return Field("user", body.Int(0)) + Field("table", body.Int(8)) + Field("chair", body.Int(12));
+    case kReqQuerySafeBox:
+    case kReqSafeBoxRandom:
+      return Field("user", body.Int(0));
+    case kReqTakeFromSafeBox:
+    case kReqSaveToSafeBox:  // never the answer: it is derived from the protection password
+      return Field("user", body.Int(0)) + Field("amount", body.Int(20)) + Field("direction", body.Int(84));
     case kReqPulse:
       return Field("user", body.Int(0)) + Field("avg", body.Int(4)) + Field("max", body.Int(8));
     case kReqReportNotifyError:

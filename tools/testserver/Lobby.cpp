@@ -3,15 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/testserver/TableRequestRecords.h"
+
 namespace testserver {
 namespace {
-
-template <typename Record>
-Bytes BytesOf(const Record& record) {
-  Bytes out;
-  PutBytes(out, &record, sizeof record);
-  return out;
-}
 
 Bytes LeaveBody(const SERVER_PLAYER& player) {
   PLAYER_LEAVE leave;
@@ -28,8 +23,17 @@ const Table* Lobby::FindTable(int32_t tableNo) const {
   return it == m_tables.end() ? nullptr : &it->second;
 }
 
-void Lobby::PushToOthers(const Table& table, SessionId except, int32_t id, const Bytes& body,
-                         ClientLink& link) const {
+const Lobby::Place* Lobby::PlaceOf(SessionId session) const {
+  const auto it = m_places.find(session);
+  return it == m_places.end() ? nullptr : &it->second;
+}
+
+Table* Lobby::TableOf(SessionId session) {
+  const Place* place = PlaceOf(session);
+  return place == nullptr ? nullptr : &m_tables.at(place->table);
+}
+
+void Lobby::PushToOthers(const Table& table, SessionId except, int32_t id, const Bytes& body, ClientLink& link) {
   for (SessionId client : table.Clients())
     if (client != except) link.Push(client, id, body);
 }
@@ -87,6 +91,28 @@ Reply Lobby::Enter(SessionId session, const Request& request, ClientLink& link) 
     link.Push(session, kNtfChairReady, BytesOf(ready));
   }
   return Reply{kRcEnterOk, BytesOf(reply)};
+}
+
+Reply Lobby::LeaveRequest(SessionId session, const Request& request, ClientLink& link) {
+  const std::string conn = "conn=" + std::to_string(session);
+  if (request.body.size() < sizeof(LEAVE_GAME)) return Reply{kRcInvalidParam, {}};
+  LEAVE_GAME leave;
+  std::memcpy(&leave, request.body.data(), sizeof leave);
+  const Place* place = PlaceOf(session);
+  if (place == nullptr) return Reply{kRcSuccess, {}};
+  if (leave.nUserID != place->userId) {
+    // The hall may report another player gone; only the server decides that, on its own link.
+    m_log.Line("leave-ignored " + conn + " user=" + std::to_string(leave.nUserID) + " reason=not the sender's user");
+    return Reply{kRcInvalidParam, {}};
+  }
+  if (!place->lookOn && m_tables.at(place->table).HandRunning()) {
+    m_log.Line("leave-refused " + conn + " user=" + std::to_string(place->userId) + " reason=a hand is running");
+    return Reply{kRcKeepPlaying, {}};
+  }
+  m_log.Line("leave " + conn + " user=" + std::to_string(place->userId) + " table=" + std::to_string(place->table) +
+             " chair=" + std::to_string(place->chair) + " lookon=" + (place->lookOn ? "1" : "0"));
+  Leave(session, link);
+  return Reply{kRcSuccess, {}};
 }
 
 void Lobby::Leave(SessionId session, ClientLink& link) {

@@ -31,7 +31,9 @@ bool ParseVersion(const std::string& text, GameSettings* game) {
 const char* ServerUsage() {
   return "usage: mj_testserver [--port N (0: any free port)] [--log FILE] [--secrets FILE]\n"
          "                     [--server-version MAJOR.MINOR] [--compress]\n"
-         "                     [--greeting-timeout-ms N] [--exit-after-ms N]\n";
+         "                     [--greeting-timeout-ms N] [--exit-after-ms N]\n"
+         "                     [--safebox FILE (safe-box balances and protection passwords)]\n"
+         "                     [--min-silver N] [--max-silver N (0: no maximum)]\n";
 }
 
 bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions* options, std::string* error) {
@@ -53,6 +55,12 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions* opt
       options->logPath = value;
     else if (name == "--secrets")
       options->secretsPath = value;
+    else if (name == "--safebox")
+      options->safeBoxPath = value;
+    else if (name == "--min-silver")
+      ok = ParseNumber<int32_t>(value, 0, INT32_MAX, &options->game.room.minSilver);
+    else if (name == "--max-silver")
+      ok = ParseNumber<int32_t>(value, 0, INT32_MAX, &options->game.room.maxSilver);
     else if (name == "--server-version")
       ok = ParseVersion(value, &options->game);
     else if (name == "--greeting-timeout-ms")

@@ -1,6 +1,7 @@
 // The server's command line:
 //   mj_testserver [--port N] [--log FILE] [--secrets FILE] [--server-version MAJOR.MINOR]
 //                 [--compress] [--greeting-timeout-ms N] [--exit-after-ms N]
+//                 [--safebox FILE] [--min-silver N] [--max-silver N]
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ struct ServerOptions {
   GameSettings game;
   std::string logPath;      // empty: standard output
   std::string secretsPath;  // empty: "secrets.ini" beside the executable
+  std::string safeBoxPath;  // the safe-box accounts (SafeBoxConfig.h); empty: empty boxes, no passwords
 };
 
 // Fills `options` from the arguments after the program name; false with `error` set on an

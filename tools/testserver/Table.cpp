@@ -34,6 +34,12 @@ SERVER_PLAYER Table::FreeChair(int chair) {
   return left;
 }
 
+bool Table::SetReady(int chair) {
+  if (m_seats[chair].ready) return false;
+  m_seats[chair].ready = true;
+  return true;
+}
+
 bool Table::AddLooker(SessionId session, int chair) {
   if (m_lookers.size() >= kMaxLookers) return false;
   m_lookers[session] = chair;

@@ -35,6 +35,10 @@ class Table {
   // Gives a client's chair back to a computer player and returns the client's record.
   SERVER_PLAYER FreeChair(int chair);
 
+  // Marks a chair ready to start; false when it already was.
+  bool SetReady(int chair);
+  void SetSilver(int chair, int32_t silver) { m_seats[chair].player.nSilver = silver; }
+
   bool AddLooker(SessionId session, int chair);
   void RemoveLooker(SessionId session) { m_lookers.erase(session); }
   size_t LookerCount() const { return m_lookers.size(); }

@@ -9,6 +9,7 @@
 
 #include "net/DeploymentSecrets.h"
 #include "tools/testserver/GameService.h"
+#include "tools/testserver/SafeBoxConfig.h"
 #include "tools/testserver/ServerOptions.h"
 #include "tools/testserver/TestServer.h"
 
@@ -51,6 +52,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (!options.safeBoxPath.empty() && !testserver::LoadSafeBoxConfig(options.safeBoxPath, &options.game.safeBox, &error)) {
+    std::fprintf(stderr, "mj_testserver: %s\n", error.c_str());
+    return 1;
+  }
+
   testserver::ServerLog log;
   if (!options.logPath.empty() && !log.OpenFile(options.logPath)) {
     std::fprintf(stderr, "mj_testserver: cannot open log file %s\n", options.logPath.c_str());
@@ -76,7 +82,10 @@ int main(int argc, char** argv) {
   std::printf("listening 127.0.0.1:%u\n", server.Port());
   std::fflush(stdout);
   log.Line("start port=" + std::to_string(server.Port()) + " version=" + std::to_string(options.game.versionMajor) +
-           "." + std::to_string(options.game.versionMinor) + " compress=" + (options.transport.compress ? "1" : "0"));
+           "." + std::to_string(options.game.versionMinor) + " compress=" + (options.transport.compress ? "1" : "0") +
+           " min_silver=" + std::to_string(options.game.room.minSilver) +
+           " max_silver=" + std::to_string(options.game.room.maxSilver) +
+           " safebox_accounts=" + std::to_string(options.game.safeBox.users.size()));
   server.Run();
   g_server = nullptr;
   return 0;

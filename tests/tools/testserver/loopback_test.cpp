@@ -4,6 +4,7 @@
 
 #include "tests/tools/testserver/support/InProcessServer.h"
 #include "tests/tools/testserver/support/ScriptedClient.h"
+#include "tests/tools/testserver/support/TableClient.h"
 #include "tools/testserver/Lobby.h"
 
 namespace testserver {
@@ -13,17 +14,11 @@ using testing::FromHex;
 using testing::InProcessServer;
 using testing::ScriptedClient;
 using testing::TestKey;
+using testing::Words;
 
 constexpr int32_t kVersion = 201001;
 constexpr int32_t kActivity = 201308;
 constexpr int32_t kPulse = 201020;
-
-Bytes Words(std::initializer_list<int32_t> words, size_t size) {
-  Bytes body(size, 0);
-  size_t offset = 0;
-  for (int32_t w : words) SetInt(body, (offset += 4) - 4, w);
-  return body;
-}
 
 class Greeted : public ScriptedClient {
  public:
@@ -74,7 +69,10 @@ TEST(Loopback, AnswersTheStartUpRequestsAndLogsThem) {
 TEST(Loopback, ReportsTheVersionItIsGiven) {
   const std::pair<int32_t, int32_t> kVersions[] = {{2, 0}, {0, 9}, {1, 2}};
   for (const auto& [major, minor] : kVersions) {
-    InProcessServer server({}, GameSettings{major, minor});
+    GameSettings game;
+    game.versionMajor = major;
+    game.versionMinor = minor;
+    InProcessServer server({}, game);
     Greeted client(server);
     client.Send(kVersion, {}, true);
     auto reply = client.Read();
