@@ -105,7 +105,7 @@ LRESULT HallSession::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
     case kKindGameClosed:
     case kKindGameClosedDropped:
       m_log.Write(DescribeGameClosed(data->dwData, block) + from);
-      return TRUE;
+      return block.size() >= kHallNoticeSize ? TRUE : FALSE;
     case kKindOpenUrl:
     case kKindChangeRoom: {
       Bytes plain;

@@ -201,6 +201,8 @@ TEST_F(HallSessionTest, RecordsWhatTheClientSendsAndPosts) {
   notice[5] = 0x13;
   EXPECT_EQ(SendToHall(testhall::kKindGameClosed, notice), TRUE);
   EXPECT_TRUE(Logged("notice kind=2 sender=0 user=5001"));
+  EXPECT_EQ(SendToHall(testhall::kKindGameClosedDropped, Bytes(100, 0)), FALSE);
+  EXPECT_TRUE(Logged("refused game-closed bytes=100 need=188"));
 
   Bytes url(544, 0);
   const char address[] = "http://h/p?sign=xyz";
