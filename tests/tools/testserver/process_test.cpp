@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "tests/tools/testserver/support/ScriptedClient.h"
+#include "tests/tools/testserver/support/TableClient.h"
 #include "tests/tools/testserver/support/TestKeys.h"
+#include "tools/testserver/SafeBox.h"
 
 extern char** environ;
 
@@ -168,6 +170,39 @@ TEST_F(ServerProgram, RefusesAnOpenSecretsFileAndABadOption) {
   ServerProcess bad({"--port", "70000"});
   EXPECT_EQ(bad.WaitExit(5000), 2);
   EXPECT_NE(bad.ReadErrorLine().find("--port"), std::string::npos);
+}
+
+TEST_F(ServerProgram, KeepsTheProtectionPasswordOutOfItsLogAndErrors) {
+  const std::string password = "8765432112345678";
+  const std::string accounts = m_dir + "/safebox.conf";
+  std::ofstream(accounts) << "* balance=1000 password=" << password << "\n";
+  ServerProcess server({"--secrets", m_secrets, "--log", m_log, "--safebox", accounts, "--exit-after-ms", "20000"});
+  const uint16_t port = PortOf(server.ReadLine());
+  ASSERT_NE(port, 0);
+
+  testing::TableClient client(port, 5001);
+  ASSERT_EQ(client.Enter(0, 0), 210200);
+  const auto challenge = client.Ask(200043, testing::Words({5001}, 76));
+  ASSERT_EQ(challenge.body.size(), 20u);
+  const int32_t answer = ProtectionAnswer(PasswordGroupSum(password), GetInt(challenge.body.data() + 4));
+  Bytes take = testing::Words({5001, 0, 0, 0, 0, 400, answer}, 112);
+  SetInt(take, 84, 2);
+  EXPECT_EQ(client.Ask(200041, take).id, 10);
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.WaitExit(5000), 0);
+  const std::string log = LogText();
+  EXPECT_NE(log.find("safebox-take conn=1 user=5001 amount=400 silver=5400 balance=600"), std::string::npos) << log;
+  for (const std::string& secret : {password, password.substr(0, 8), password.substr(8)})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in\n" << log;
+  // Nor the answer, which gives away the sum of the password's digit groups.
+  EXPECT_FALSE(std::regex_search(log, std::regex("=" + std::to_string(answer) + "(\\s|$)"))) << log;
+
+  std::ofstream(accounts) << "5001 balance=1 password=" << password << "x\n";
+  ServerProcess refused({"--secrets", m_secrets, "--safebox", accounts, "--exit-after-ms", "100"});
+  EXPECT_EQ(refused.WaitExit(5000), 1);
+  const std::string error = refused.ReadErrorLine();
+  EXPECT_NE(error.find("line 1: password must be 8 to 16 digits"), std::string::npos) << error;
+  EXPECT_EQ(error.find("87654321"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -99,6 +99,20 @@ TEST(TableStart, SilverOutsideTheRoomLimitsIsRefusedWithTheLimit) {
   }
 }
 
+TEST_F(TableTest, UnawaitedRequestsGetNoReplyButStillAct) {
+  a.Send(kReqStartGame, Bytes(32, 0), false);  // the mahjong layer's start waits for nothing
+  a.Send(kReqIsGamePlaying, Bytes(32, 0), false);
+  auto pushes = a.Sync();
+  ASSERT_EQ(pushes.size(), 1u);  // and no reply
+  EXPECT_EQ(pushes[0].kind, kFrameKindMessage);
+  EXPECT_EQ(pushes[0].id, kNtfChairReady);
+
+  b.Send(kReqLeaveGame, LeaveBody(5002, 1), false);
+  EXPECT_EQ(Ids(b.Sync()), std::vector<int32_t>{kNtfChairReady});
+  EXPECT_EQ(Ids(a.Sync()), (std::vector<int32_t>{kNtfPlayerLeave, kNtfPlayerEnter}));
+  EXPECT_TRUE(outsider.Sync().empty());
+}
+
 TEST_F(TableTest, ChatReachesEveryClientOfTheTableFromTheSendersUser) {
   const std::string line = "你好<c=255>";
   a.Send(kReqChatEx, ChatBody(9999, line), false);  // the body's user is not believed

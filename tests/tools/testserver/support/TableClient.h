@@ -45,9 +45,8 @@ inline Bytes Words(std::initializer_list<int32_t> words, size_t size) {
 
 class TableClient : public ScriptedClient {
  public:
-  TableClient(const InProcessServer& server, int32_t user) : ScriptedClient(server.Port(), TestKey()), m_user(user) {
-    SendGreeting();
-  }
+  TableClient(uint16_t port, int32_t user) : ScriptedClient(port, TestKey()), m_user(user) { SendGreeting(); }
+  TableClient(const InProcessServer& server, int32_t user) : TableClient(server.Port(), user) {}
 
   int32_t User() const { return m_user; }
 
