@@ -13,3 +13,4 @@
 #include "port/win32_mm.h"
 #include "port/win32_res.h"
 #include "port/win32_ipc.h"
+#include "port/win32_shell.h"

@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/TarvexMsg.h"
 #include "port/mfc.h"
 #include "port/win32.h"
 #include "voFrameNT/CGameRecords.h"
@@ -92,6 +93,43 @@ class CGameWinApp : public CWinApp, public CGameRecords {
   CHallSignRequests& GetHallSignRequests() { return m_SignRequests; }
   // The wait dialog's window (the target of the hall's sign answer); null before it exists.
   HWND GetWaitDialogWnd() const;
+
+  // ---- Web addresses and hall requests (HallRequests.cpp) ----
+  // The address with "uid=%d&sign=%s" appended when withSign is set; an empty sign (no
+  // hall, no answer in time) still gives both parameters.
+  virtual CString GetSignedUrl(const char* address, BOOL withSign);
+  // The same; `sign` receives the sign used ("" when none was asked or given).
+  virtual CString GetSignedUrlEx(const char* address, BOOL withSign, CString& sign);
+  // The signed address of activity page kind 0-8 with its width and height; "" for another
+  // kind (the hall is not asked) and when the hall gives no sign (a box says so for 3 s).
+  virtual CString GetWebPageUrl(int kind, int& width, int& height);
+  // Opens an http(s) address in the browser from a thread of its own, with the wait text
+  // for up to 15 s; the sign goes only to hosts on the allowed-domain list. UI thread.
+  virtual void OpenWebPage(const char* address, BOOL withSign);
+  // HALL_OPEN_URL, enciphered, sent as kind 11 to the hall within 5000 ms; FALSE without a
+  // hall window, else TRUE.
+  virtual BOOL OpenUrlByHall(const char* address, int value);
+  // Posts to the top-level window of class "GameHallFrame": the PostMessage result, or 0
+  // when there is none.
+  BOOL PostToHallFrame(UINT message, WPARAM wParam, LPARAM lParam);
+  // Report page state, set by the activity bar's report flow.
+  int GetReportSource() const { return m_nReportSource; }
+  void SetReportSource(int source) { m_nReportSource = source; }
+  int GetReportTabFlag() const { return m_nReportTabFlag; }
+  void SetReportTabFlag(int flag) { m_nReportTabFlag = flag; }
+  int GetReportUserID() const { return m_nReportUserID; }
+  void SetReportUserID(int userID) { m_nReportUserID = userID; }
+
+  // ---- Texts and boxes of the game frame (GameWinAppFrameCalls.cpp); nothing without one ----
+  // A timed box over the table; ok/cancel (may be null) are sent when the button is used.
+  virtual void ShowMessageBox(const char* text, const Tarvex::TARVEX_MSG* ok, const Tarvex::TARVEX_MSG* cancel,
+                              int seconds, int icon, const char* emoticon);
+  // A timed box whose OK quits the game.
+  virtual void ShowLeaveBox(const char* text, int seconds, int icon, const char* emoticon);
+  // One rich-text line for the side panel's chat box.
+  virtual void AddChatText(const char* text);
+  // Closes the connection to the game server (nothing is sent).
+  virtual void CloseConnection();
 
   // ---- What the layers above supply (null or 0 here) ----
   int GetChairCount() const override = 0;
@@ -176,6 +214,8 @@ class CGameWinApp : public CWinApp, public CGameRecords {
   // CreateMainFrame with the given main window class (derived from CTarvexWnd).
   BOOL CreateMainFrameOf(CRuntimeClass* windowClass);
   void ReadSkinColors();
+  // Enciphered WM_COPYDATA of `kind` to the hall (wParam 0), within 5000 ms.
+  BOOL SendHallCopyData(int kind, const void* data, int length) override;
   // Sleeps on the port clock (tests advance a manual clock instead).
   virtual void PauseAfterFailure(DWORD milliseconds) { Sleep(milliseconds); }
 
@@ -207,6 +247,9 @@ class CGameWinApp : public CWinApp, public CGameRecords {
   Tarvex::CTarvexWnd* m_pMainFrame = nullptr;
   CGameCommThread* m_pCommThread = nullptr;
   CHallSignRequests m_SignRequests;
+  int m_nReportSource = 2;
+  int m_nReportTabFlag = 1;
+  int m_nReportUserID = -1;  // -1: no user chosen
 
   std::vector<CString> m_ActivityButtonNames;
   BOOL m_bActivityEnabled = FALSE;
