@@ -7,6 +7,7 @@
 
 #include "engine/BITObject.h"
 #include "engine/CDexPic.h"
+#include "engine/CTextPainter.h"
 #include "engine/GameCore.h"
 #include "engine/InputModule.h"
 #include "engine/PaintMsgIds.h"
@@ -100,6 +101,8 @@ BOOL ObjectModule::Init() {
   m_groupPool.Create(sizeof(ACTION_GROUP), kBlocksPerChunk);
   m_actionPool.Create(sizeof(ACTION_RECORD), kBlocksPerChunk);
   m_bPoolsReady = true;
+  // The painter that every plane object of the module draws its text with.
+  if (!m_pTextPainter) m_pTextPainter = std::make_shared<CTextPainter>();
   return TRUE;
 }
 

@@ -125,7 +125,7 @@ class ObjectModule : public BaseModule {
   POINT ClientToScene(LONG x, LONG y) const { return POINT{x + m_rcView.left, y + m_rcView.top}; }
   const std::vector<RECT>& GetDirtyRects() const { return m_dirty; }
   ACTION_GROUP* GetOpenGroup() const { return m_pOpenGroup; }
-  // The painter lent to plane objects for text; set by whoever builds the engine.
+  // The painter lent to plane objects for text: Init makes one unless one was set before.
   void SetTextPainter(std::shared_ptr<CTextPainter> painter) { m_pTextPainter = std::move(painter); }
   CTextPainter* GetTextPainter() const { return m_pTextPainter.get(); }
 

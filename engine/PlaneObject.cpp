@@ -5,6 +5,7 @@
 
 #include "engine/GameCore.h"
 #include "engine/PaintMsgIds.h"
+#include "engine/Rasteriser.h"
 
 namespace Tarvex {
 
@@ -43,8 +44,13 @@ void PlaneObject::Create(int width, int height, COLORREF back, CTextPainter* pai
   height = std::clamp(height, 0, 0xffff);
   m_dwBackColor = back;
   m_pPainter = painter;
-  m_dwTextColor = 0;
-  m_nTextAlpha = 255;
+  m_style = TEXTSTYLE{};
+  m_style.nSize = height / 2;
+  m_style.nCellSize = m_style.nSize;
+  m_style.nWeight = 400;
+  m_style.dwColor = 0;
+  m_style.dwWrap = 1;
+  m_style.dwAlpha = 255;
   m_nWidth = width;
   m_nHeight = height;
   m_image = new PICIMAGE;
@@ -118,15 +124,15 @@ void PlaneObject::DrawBorder(COLORREF colour, int thickness) {
   m_pic.MarkChanged();
 }
 
-void PlaneObject::DrawDottedBorder(COLORREF colour) { 
-  DWORD saved = m_dwTextColor;
-  m_dwTextColor = colour;
+void PlaneObject::DrawDottedBorder(COLORREF colour) {
+  const COLORREF saved = m_style.dwColor;
+  m_style.dwColor = colour;
   DrawDottedRect(0, 0, m_nWidth, m_nHeight);
-  m_dwTextColor = saved;
+  m_style.dwColor = saved;
 }
 
 void PlaneObject::DrawLine(int x1, int y1, int x2, int y2) {
-  DWORD px = ToPixel(m_dwTextColor, GetColorKey());
+  DWORD px = ToPixel(m_style.dwColor, GetColorKey());
   int dx = x2 - x1, dy = y2 - y1;
   int steps = std::max(std::abs(dx), std::abs(dy));
   if (steps == 0) {
@@ -140,7 +146,7 @@ void PlaneObject::DrawLine(int x1, int y1, int x2, int y2) {
 }
 
 void PlaneObject::DrawRect(int l, int t, int r, int b, BOOL filled) {
-  DWORD px = ToPixel(m_dwTextColor, GetColorKey());
+  DWORD px = ToPixel(m_style.dwColor, GetColorKey());
   for (int y = std::max(t, 0); y < std::min(b, m_nHeight); ++y)
     for (int x = std::max(l, 0); x < std::min(r, m_nWidth); ++x)
       if (filled || x == l || x == r - 1 || y == t || y == b - 1) PutPixel(x, y, px);
@@ -148,7 +154,7 @@ void PlaneObject::DrawRect(int l, int t, int r, int b, BOOL filled) {
 }
 
 void PlaneObject::DrawDottedRect(int l, int t, int r, int b) {
-  DWORD px = ToPixel(m_dwTextColor, GetColorKey());
+  DWORD px = ToPixel(m_style.dwColor, GetColorKey());
   for (int x = l; x < r; x += 2) {
     PutPixel(x, t, px);
     PutPixel(x, b - 1, px);
@@ -160,84 +166,81 @@ void PlaneObject::DrawDottedRect(int l, int t, int r, int b) {
   m_pic.MarkChanged();
 }
 
-void PlaneObject::BlitArea(const PICINFO& pic, int sl, int st, int sw, int sh, int dx, int dy, int dw, int dh) {
-  if (!pic.pImage || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-  CDexPic src;
-  src.SetPicInfo(pic);
-  for (int y = std::max(0, -dy); y < dh && dy + y < m_nHeight; ++y) {
-    int syy = st + static_cast<int>(static_cast<long long>(y) * sh / dh);
-    for (int x = std::max(0, -dx); x < dw && dx + x < m_nWidth; ++x) {
-      int sxx = sl + static_cast<int>(static_cast<long long>(x) * sw / dw);
-      int a = src.GetAlphaAt(sxx, syy);
-      if (a == 0) continue;
-      COLORREF c = src.GetPixel(sxx, syy);
-      uint8_t* p = PixelAt(dx + x, dy + y);
-      if (!p) continue;
-      uint8_t sb = (c >> 16) & 0xff, sg = (c >> 8) & 0xff, sr = c & 0xff;
-      if (a == 255 || p[3] == 0) {
-        p[0] = sb, p[1] = sg, p[2] = sr, p[3] = static_cast<uint8_t>(a);
-      } else {
-        p[0] = static_cast<uint8_t>((p[0] * (255 - a) + sb * a) / 256);
-        p[1] = static_cast<uint8_t>((p[1] * (255 - a) + sg * a) / 256);
-        p[2] = static_cast<uint8_t>((p[2] * (255 - a) + sr * a) / 256);
-        p[3] = static_cast<uint8_t>(std::max<int>(p[3], a));
-      }
-    }
-  }
+void PlaneObject::DrawArea(const PICINFO& pic, int sl, int st, int sw, int sh, int dx, int dy, int dw, int dh,
+                           double alpha) {
+  const PICIMAGE* image = pic.pImage;
+  if (!m_image || !image || pic.nFrame < 0 || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  if (sl < 0 || st < 0 || sl >= image->wCellWidth || st >= image->wCellHeight) return;
+  const int64_t top = int64_t{image->wCellHeight} * pic.nFrame + st;
+  if (top > INT32_MAX) return;
+  const SURFACE canvas{m_image->pPixels, m_nWidth, m_nHeight, 4, kNoColorKey};
+  // The rasteriser places by centre: left = centre - (w + 1) / 2.
+  DRAW_XFORM xform;
+  xform.nCenterX = dx + (dw + 1) / 2;
+  xform.nCenterY = dy + (dh + 1) / 2;
+  xform.nWidth = dw;
+  xform.nHeight = dh;
+  xform.nRadius = DrawRadius(dw, dh);
+  DrawImage(canvas, xform, *image, sl, static_cast<int>(top), sw, sh, alpha, pic.dwColorKey);
   m_pic.MarkChanged();
 }
 
-void PlaneObject::DrawPicture(const PICINFO& pic, int x, int y, int w, int h) {
+void PlaneObject::DrawPicture(const PICINFO& pic, int x, int y, int w, int h, double alpha) {
   if (w == 0) w = m_nWidth;
   if (h == 0) h = m_nHeight;
   if (w < 0) w = pic.nWidth;
   if (h < 0) h = pic.nHeight;
-  BlitArea(pic, pic.nLeft, pic.nTop, pic.nWidth, pic.nHeight, x, y, w, h);
+  DrawArea(pic, pic.nLeft, pic.nTop, pic.nWidth, pic.nHeight, x, y, w, h, alpha);
   KeyToTransparent();
 }
 
 void PlaneObject::DrawThreeParts(const PICINFO& first, const PICINFO& middle, const PICINFO& last) {
-  int top = first.nHeight, bottom = last.nHeight;
+  const int top = first.nHeight, bottom = last.nHeight;
   if (top + bottom <= m_nHeight) {
-    BlitArea(first, first.nLeft, first.nTop, first.nWidth, first.nHeight, 0, 0, m_nWidth, top);
-    BlitArea(middle, middle.nLeft, middle.nTop, middle.nWidth, middle.nHeight, 0, top, m_nWidth, m_nHeight - top - bottom);
-    BlitArea(last, last.nLeft, last.nTop, last.nWidth, last.nHeight, 0, m_nHeight - bottom, m_nWidth, bottom);
+    DrawArea(first, first.nLeft, first.nTop, first.nWidth, top, 0, 0, m_nWidth, top);
+    DrawArea(middle, middle.nLeft, middle.nTop, middle.nWidth, middle.nHeight, 0, top, m_nWidth,
+             m_nHeight - top - bottom);
+    DrawArea(last, last.nLeft, last.nTop, last.nWidth, bottom, 0, m_nHeight - bottom, m_nWidth, bottom);
   } else {
-    int half = m_nHeight / 2;
-    BlitArea(first, first.nLeft, first.nTop, first.nWidth, first.nHeight, 0, 0, m_nWidth, half);
-    BlitArea(last, last.nLeft, last.nTop, last.nWidth, last.nHeight, 0, half, m_nWidth, m_nHeight - half);
+    // Too low for both ends: the outer halves of the two ends meet in the middle.
+    const int half = m_nHeight / 2;
+    const int firstHalf = top / 2, lastHalf = bottom - bottom / 2;
+    DrawArea(first, first.nLeft, first.nTop, first.nWidth, firstHalf, 0, 0, m_nWidth, half);
+    DrawArea(last, last.nLeft, last.nTop + bottom / 2, last.nWidth, lastHalf, 0, half, m_nWidth, m_nHeight - half);
   }
   KeyToTransparent();
 }
 
 void PlaneObject::DrawSlicedV(const PICINFO& pic) {
   if (!pic.pImage) return;
-  int cap = pic.pImage->sOffsetY + (pic.nHeight + 1) / 2;
-  int cell = pic.pImage->wCellHeight;
+  const int cap = pic.pImage->sOffsetY + (pic.nHeight + 1) / 2;
+  const int cell = pic.pImage->wCellHeight;
   if (2 * cap < m_nHeight) {
-    BlitArea(pic, pic.nLeft, pic.nTop, pic.nWidth, cap, 0, 0, m_nWidth, cap);
-    BlitArea(pic, pic.nLeft, pic.nTop + cap, pic.nWidth, cell - 2 * cap, 0, cap, m_nWidth, m_nHeight - 2 * cap);
-    BlitArea(pic, pic.nLeft, pic.nTop + pic.nHeight - cap, pic.nWidth, cap, 0, m_nHeight - cap, m_nWidth, cap);
+    DrawArea(pic, pic.nLeft, pic.nTop, pic.nWidth, cap, 0, 0, m_nWidth, cap);
+    DrawArea(pic, pic.nLeft, pic.nTop + cap, pic.nWidth, cell - 2 * cap, 0, cap, m_nWidth, m_nHeight - 2 * cap);
+    DrawArea(pic, pic.nLeft, pic.nTop + pic.nHeight - cap, pic.nWidth, cap, 0, m_nHeight - cap, m_nWidth, cap);
   } else {
-    int half = m_nHeight / 2, srcHalf = pic.nHeight / 2;
-    BlitArea(pic, pic.nLeft, pic.nTop, pic.nWidth, srcHalf, 0, 0, m_nWidth, half);
-    BlitArea(pic, pic.nLeft, pic.nTop + srcHalf, pic.nWidth, pic.nHeight - srcHalf, 0, half, m_nWidth, m_nHeight - half);
+    const int half = m_nHeight / 2, srcHalf = pic.nHeight / 2;
+    DrawArea(pic, pic.nLeft, pic.nTop, pic.nWidth, srcHalf, 0, 0, m_nWidth, half);
+    DrawArea(pic, pic.nLeft, pic.nTop + srcHalf, pic.nWidth, pic.nHeight - srcHalf, 0, half, m_nWidth,
+             m_nHeight - half);
   }
   KeyToTransparent();
 }
 
 void PlaneObject::DrawSlicedH(const PICINFO& pic) {
   if (!pic.pImage) return;
-  int cap = pic.pImage->sOffsetX + (pic.nWidth + 1) / 2;
-  int cell = pic.pImage->wCellWidth;
+  const int cap = pic.pImage->sOffsetX + (pic.nWidth + 1) / 2;
+  const int cell = pic.pImage->wCellWidth;
   if (2 * cap < m_nWidth) {
-    BlitArea(pic, pic.nLeft, pic.nTop, cap, pic.nHeight, 0, 0, cap, m_nHeight);
-    BlitArea(pic, pic.nLeft + cap, pic.nTop, cell - 2 * cap, pic.nHeight, cap, 0, m_nWidth - 2 * cap, m_nHeight);
-    BlitArea(pic, pic.nLeft + pic.nWidth - cap, pic.nTop, cap, pic.nHeight, m_nWidth - cap, 0, cap, m_nHeight);
+    DrawArea(pic, pic.nLeft, pic.nTop, cap, pic.nHeight, 0, 0, cap, m_nHeight);
+    DrawArea(pic, pic.nLeft + cap, pic.nTop, cell - 2 * cap, pic.nHeight, cap, 0, m_nWidth - 2 * cap, m_nHeight);
+    DrawArea(pic, pic.nLeft + pic.nWidth - cap, pic.nTop, cap, pic.nHeight, m_nWidth - cap, 0, cap, m_nHeight);
   } else {
-    int half = m_nWidth / 2, srcHalf = pic.nWidth / 2;
-    BlitArea(pic, pic.nLeft, pic.nTop, srcHalf, pic.nHeight, 0, 0, half, m_nHeight);
-    BlitArea(pic, pic.nLeft + srcHalf, pic.nTop, pic.nWidth - srcHalf, pic.nHeight, half, 0, m_nWidth - half, m_nHeight);
+    const int half = m_nWidth / 2, srcHalf = pic.nWidth / 2;
+    DrawArea(pic, pic.nLeft, pic.nTop, srcHalf, pic.nHeight, 0, 0, half, m_nHeight);
+    DrawArea(pic, pic.nLeft + srcHalf, pic.nTop, pic.nWidth - srcHalf, pic.nHeight, half, 0, m_nWidth - half,
+             m_nHeight);
   }
   KeyToTransparent();
 }
@@ -254,17 +257,16 @@ void PlaneObject::InvertRect(int l, int t, int r, int b) {
 }
 
 void PlaneObject::ScaleCanvas(int w, int h) {
-  if (!m_image) return;
-  w = std::clamp(w, 0, 0xffff);
-  h = std::clamp(h, 0, 0xffff);
-  size_t bytes = size_t(w) * h * 4;
-  auto* pixels = new uint8_t[bytes ? bytes : 1]();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* s = PixelAt(static_cast<int>(static_cast<long long>(x) * m_nWidth / w),
-                                 static_cast<int>(static_cast<long long>(y) * m_nHeight / h));
-      if (s) std::memcpy(pixels + (size_t(y) * w + x) * 4, s, 4);
-    }
+  if (!m_image || w < 1 || h < 1) return;
+  w = std::min(w, 0xffff);
+  h = std::min(h, 0xffff);
+  const size_t bytes = size_t(w) * h * 4;
+  auto* pixels = new uint8_t[bytes]();
+  if (m_nWidth > 0 && m_nHeight > 0) {
+    const auto scaled = ScaleNearest(reinterpret_cast<const uint32_t*>(m_image->pPixels), m_nWidth, m_nHeight, 0, 0,
+                                     m_nWidth, m_nHeight, w, h);
+    if (scaled) std::memcpy(pixels, scaled.get(), bytes);
+  }
   delete[] m_image->pPixels;
   m_image->pPixels = pixels;
   m_image->dwPixelSize = static_cast<uint32_t>(bytes);
@@ -329,8 +331,8 @@ void PlaneObject::SetColorKey(COLORREF colour) {
 }
 
 void PlaneObject::SetTextColor(COLORREF colour, double alpha) {
-  m_dwTextColor = colour;
-  m_nTextAlpha = std::clamp(static_cast<int>(alpha * 255), 0, 255);
+  m_style.dwColor = colour;
+  m_style.dwAlpha = static_cast<uint32_t>(std::clamp(static_cast<int>(alpha * 255), 0, 255));
 }
 
 COLORREF PlaneObject::GetPixel(int x, int y) const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/PlaneObject.h"
+#include "engine/RasterTypes.h"
 #include "engine/support/PicFixture.h"
 
 using namespace Tarvex;
@@ -76,4 +77,86 @@ TEST(PlaneObject, DrawPictureComposesVisiblePixelsAndScales) {
   EXPECT_EQ(p.GetCanvasWidth(), 2);
   EXPECT_EQ(p.GetPixelAlpha(0, 0), 255);
   EXPECT_EQ(p.GetPixelAlpha(1, 0), 0);
+}
+
+// Pictures are composed by the rasteriser's rules for their kind, over an opaque canvas
+// of RGB(200, 100, 50). Source pixel (x, 0) has colour RGB(0, x, 0).
+TEST(PlaneObject, DrawPictureFollowsTheRulesOfThePictureKind) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    int alpha0;  // alpha of source pixel (0, 0); pixel (1, 0) has alpha 0
+    double objectAlpha;
+    COLORREF at0;
+    int alphaAt0;
+    COLORREF at1;
+    int alphaAt1;
+  };
+  const COLORREF back = RGB(200, 100, 50);
+  const Case cases[] = {
+      // Without a colour key the rows are copied as they are, alpha bytes included.
+      {"plain", 0, 255, 1.0, RGB(0, 0, 0), 255, RGB(0, 1, 0), 0},
+      // The canvas shows through; being the background colour, it then turns transparent.
+      {"keyed", RASTER_IMG_KEYED, 255, 1.0, RGB(0, 0, 0), 255, back, 0},
+      // (0 x 128 + d x 127) / 256 over an opaque pixel, which stays opaque.
+      {"alpha", RASTER_IMG_ALPHA, 128, 1.0, RGB(99, 49, 24), 255, back, 0},
+      // Object alpha 0.5: f = 127, (0 x 127 + d x 128) / 256.
+      {"keyed half", RASTER_IMG_KEYED, 255, 0.5, RGB(100, 50, 25), 255, back, 0},
+  };
+  for (const Case& c : cases) {
+    auto sheet = tarvex_test::MakeSheet(2, 1, 1, 1, [&](int, int x, int) { return x == 0 ? c.alpha0 : 0; });
+    sheet.image.dwFlags = c.flags;
+    PlaneObject p;
+    p.Create(2, 1, back, nullptr);
+    p.DrawPicture(sheet.Info(), 0, 0, -1, -1, c.objectAlpha);
+    EXPECT_EQ(p.GetPixel(0, 0), c.at0) << c.what;
+    EXPECT_EQ(p.GetPixelAlpha(0, 0), c.alphaAt0) << c.what;
+    EXPECT_EQ(p.GetPixel(1, 0), c.at1) << c.what;
+    EXPECT_EQ(p.GetPixelAlpha(1, 0), c.alphaAt1) << c.what;
+  }
+}
+
+// Blue byte = source row, red byte = frame: each canvas row shows which row it came from.
+TEST(PlaneObject, ThreePartsAndSlicesKeepTheirEnds) {
+  auto ends = tarvex_test::MakeSheet(1, 4, 2, 1, [](int, int, int) { return 255; });
+  auto middle = tarvex_test::MakeSheet(1, 2, 3, 1, [](int, int, int) { return 255; });
+  auto row = [](PlaneObject& p, int y) { return p.GetPixel(0, y); };
+
+  PlaneObject tall;
+  tall.Create(3, 12, kNoColorKey, nullptr);
+  tall.DrawThreeParts(ends.Info(0), middle.Info(2), ends.Info(1));
+  EXPECT_EQ(row(tall, 0), RGB(0, 0, 0));
+  EXPECT_EQ(row(tall, 3), RGB(0, 0, 3));
+  EXPECT_EQ(row(tall, 4), RGB(2, 0, 0)) << "the middle stretched: rows 0, 0, 1, 1";
+  EXPECT_EQ(row(tall, 7), RGB(2, 0, 1));
+  EXPECT_EQ(row(tall, 8), RGB(1, 0, 0));
+  EXPECT_EQ(row(tall, 11), RGB(1, 0, 3));
+  EXPECT_EQ(tall.GetPixel(2, 11), RGB(1, 0, 3)) << "stretched over the canvas width";
+
+  PlaneObject low;
+  low.Create(1, 4, kNoColorKey, nullptr);
+  low.DrawThreeParts(ends.Info(0), middle.Info(2), ends.Info(1));
+  const COLORREF lowRows[] = {RGB(0, 0, 0), RGB(0, 0, 1), RGB(1, 0, 2), RGB(1, 0, 3)};
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(row(low, y), lowRows[y]) << "upper half of the first, lower of the last";
+
+  // Cap = offset y + (6 + 1) / 2 = 1: row 0 and row 5 stay, rows 1-4 stretch over 8.
+  auto slice = tarvex_test::MakeSheet(1, 6, 1, 1, [](int, int, int) { return 255; });
+  slice.image.sOffsetY = -2;
+  PlaneObject sliced;
+  sliced.Create(1, 10, kNoColorKey, nullptr);
+  sliced.DrawSlicedV(slice.Info());
+  const int sourceRows[] = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5};
+  for (int y = 0; y < 10; ++y) EXPECT_EQ(row(sliced, y), RGB(0, 0, sourceRows[y])) << "row " << y;
+}
+
+TEST(PlaneObject, ScaleCanvasSamplesTheNearestPixel) {
+  PlaneObject p;
+  p.Create(3, 1, kNoColorKey, nullptr);
+  for (int x = 0; x < 3; ++x) p.SetPixel(x, 0, RGB(x + 1, 0, 0));
+  p.ScaleCanvas(5, 1);
+  const int columns[] = {0, 1, 1, 2, 2};
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(p.GetPixel(x, 0), RGB(columns[x] + 1, 0, 0)) << x;
+  p.ScaleCanvas(0, 4);
+  EXPECT_EQ(p.GetCanvasWidth(), 5) << "sizes below 1 are ignored";
+  EXPECT_EQ(p.GetCanvasHeight(), 1);
 }
