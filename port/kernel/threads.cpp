@@ -16,14 +16,16 @@ namespace port::detail {
 
 namespace {
 
+// Both live for the whole process and are never destroyed: threads that are still
+// ending while the process exits run their hooks after static destructors have run.
 std::mutex& HookLock() {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 
 std::vector<std::function<void(DWORD)>>& Hooks() {
-  static std::vector<std::function<void(DWORD)>> hooks;
-  return hooks;
+  static auto* hooks = new std::vector<std::function<void(DWORD)>>;
+  return *hooks;
 }
 
 void RunExitHooks(DWORD threadId) {

@@ -9,14 +9,15 @@ namespace port::detail {
 
 namespace {
 std::condition_variable& WaitCondition() {
-  static std::condition_variable cv;
-  return cv;
+  // Never destroyed: threads still ending at process exit may wait or wake.
+  static auto* cv = new std::condition_variable;
+  return *cv;
 }
 }  // namespace
 
 std::mutex& WaitLock() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 void WakeWaiters() { WaitCondition().notify_all(); }

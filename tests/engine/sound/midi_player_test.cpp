@@ -21,7 +21,7 @@ struct StreamEvent {
 
 std::vector<StreamEvent> EventsOf(const CMIDI& midi, int buffer) {
   std::vector<StreamEvent> out(midi.GetBufferBytes(buffer) / CMIDI::kEventBytes);
-  std::memcpy(out.data(), midi.GetBufferData(buffer), out.size() * sizeof(StreamEvent));
+  if (!out.empty()) std::memcpy(out.data(), midi.GetBufferData(buffer), out.size() * sizeof(StreamEvent));
   return out;
 }
 
