@@ -37,6 +37,8 @@ std::optional<Reply> GameService::OnRequest(SessionId session, const Request& re
     case kReqQueryActivity:
       m_actions.QueryActivity(session, request, link);
       return Reply{kRcSuccess, {}};
+    case kReqCardsInfo:
+      return m_actions.CardsInfo(session, request);
     case kReqQuerySafeBox:
     case kReqTakeFromSafeBox:
     case kReqSaveToSafeBox:

@@ -27,6 +27,7 @@ enum RequestId : int32_t {
   kReqChatEx = 201211,
   kReqReadyToStart = 201302,
   kReqQueryActivity = 400001,
+  kReqCardsInfo = 400012,
   kReqMatchCheck = 201161,
   kReqReportNotifyError = 201162,
   kReqUnused201180 = 201180,
@@ -38,6 +39,7 @@ struct GameSettings {
   int32_t versionMinor = 0;
   RoomSettings room;
   SafeBoxSettings safeBox;
+  uint32_t seed = 0;  // of walls and dice; 0: a fresh one, logged
 };
 
 class GameService : public RequestHandler {
@@ -52,7 +54,7 @@ class GameService : public RequestHandler {
       : m_settings(settings),
         m_log(log),
         m_lobby(log),
-        m_actions(m_lobby, settings.room, log),
+        m_actions(m_lobby, settings.room, settings.seed, log),
         m_safeBox(settings.safeBox),
         m_safeBoxRequests(m_safeBox, m_lobby, settings.room, log) {}
 

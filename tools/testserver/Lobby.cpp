@@ -55,6 +55,8 @@ Reply Lobby::Enter(SessionId session, const Request& request, ClientLink& link) 
   Table& table = m_tables.try_emplace(enter.nTableNO, enter.nRoomID, enter.nTableNO).first->second;
   const int chair = enter.nChairNO;
 
+  // Re-entering a running hand needs the whole table's state, which the server does not send.
+  if (table.HandRunning()) return refuse(kRcEnterDuringHand, "a hand is running");
   if (enter.bLookOn != 0) {
     if (!table.AddLooker(session, chair)) return refuse(kRcLookersFull, "too many lookers-on");
   } else {

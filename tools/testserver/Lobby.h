@@ -14,6 +14,7 @@ namespace testserver {
 constexpr int32_t kRcEnterInvalid = 210008;
 constexpr int32_t kRcLookersFull = 210020;
 constexpr int32_t kRcChairTaken = 210060;
+constexpr int32_t kRcEnterDuringHand = 210087;
 constexpr int32_t kRcEnterOk = 210200;
 constexpr int32_t kRcKeepPlaying = 210086;  // no leaving a running hand
 constexpr int32_t kNtfChairReady = 201160;

@@ -33,14 +33,15 @@ const char* ServerUsage() {
          "                     [--server-version MAJOR.MINOR] [--compress]\n"
          "                     [--greeting-timeout-ms N] [--exit-after-ms N]\n"
          "                     [--safebox FILE (safe-box balances and protection passwords)]\n"
-         "                     [--min-silver N] [--max-silver N (0: no maximum)]\n";
+         "                     [--min-silver N] [--max-silver N (0: no maximum)]\n"
+         "                     [--deal-hands (start a hand when four chairs are ready)] [--seed N]\n";
 }
 
 bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions* options, std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
-    if (name == "--compress") {
-      options->transport.compress = true;
+    if (name == "--compress" || name == "--deal-hands") {
+      (name == "--compress" ? options->transport.compress : options->game.room.dealHands) = true;
       continue;
     }
     if (i + 1 >= args.size()) {
@@ -61,6 +62,8 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions* opt
       ok = ParseNumber<int32_t>(value, 0, INT32_MAX, &options->game.room.minSilver);
     else if (name == "--max-silver")
       ok = ParseNumber<int32_t>(value, 0, INT32_MAX, &options->game.room.maxSilver);
+    else if (name == "--seed")
+      ok = ParseNumber<uint32_t>(value, 0, UINT32_MAX, &options->game.seed);
     else if (name == "--server-version")
       ok = ParseVersion(value, &options->game);
     else if (name == "--greeting-timeout-ms")

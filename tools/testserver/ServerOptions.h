@@ -1,7 +1,7 @@
 // The server's command line:
 //   mj_testserver [--port N] [--log FILE] [--secrets FILE] [--server-version MAJOR.MINOR]
 //                 [--compress] [--greeting-timeout-ms N] [--exit-after-ms N]
-//                 [--safebox FILE] [--min-silver N] [--max-silver N]
+//                 [--safebox FILE] [--min-silver N] [--max-silver N] [--deal-hands] [--seed N]
 #pragma once
 
 #include <string>

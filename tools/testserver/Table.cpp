@@ -40,6 +40,27 @@ bool Table::SetReady(int chair) {
   return true;
 }
 
+bool Table::ReadyToDeal() const {
+  bool human = false;
+  for (const auto& seat : m_seats) {
+    if (!seat.ready) return false;
+    human = human || seat.session != 0;
+  }
+  return human;
+}
+
+void Table::StartHand(const Deal& deal) {
+  m_deal = deal;
+  ++m_handsStarted;
+  for (auto& seat : m_seats) seat.ready = false;
+}
+
+std::optional<int> Table::ChairOf(SessionId session) const {
+  for (int chair = 0; chair < kChairs; ++chair)
+    if (m_seats[chair].session == session) return chair;
+  return std::nullopt;
+}
+
 bool Table::AddLooker(SessionId session, int chair) {
   if (m_lookers.size() >= kMaxLookers) return false;
   m_lookers[session] = chair;

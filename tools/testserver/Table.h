@@ -3,10 +3,12 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "tools/testserver/RequestHandler.h"
 #include "tools/testserver/TableRecords.h"
+#include "tools/testserver/Wall.h"
 
 namespace testserver {
 
@@ -27,7 +29,15 @@ class Table {
   int32_t RoomId() const { return m_roomId; }
   int32_t Number() const { return m_tableNo; }
   const Seat& At(int chair) const { return m_seats[chair]; }
-  bool HandRunning() const { return false; }
+  bool HandRunning() const { return m_deal.has_value(); }
+  // The running hand's deal; null between hands.
+  const Deal* CurrentDeal() const { return m_deal ? &*m_deal : nullptr; }
+  int HandsStarted() const { return m_handsStarted; }
+
+  // True when all chairs are ready and a client sits at one of them.
+  bool ReadyToDeal() const;
+  // Starts a hand with `deal`; every chair is then no longer ready.
+  void StartHand(const Deal& deal);
 
   // Seats a client's player in place of the computer player, whose record this returns.
   // The chair must hold a computer player.
@@ -45,6 +55,8 @@ class Table {
 
   // Every client at the table, players and lookers-on, in a stable order.
   std::vector<SessionId> Clients() const;
+  // The chair a client plays at; none for a looker-on or a stranger.
+  std::optional<int> ChairOf(SessionId session) const;
 
   // The computer player of a chair: fixed ids and names, ready at once.
   SERVER_PLAYER RobotRecord(int chair) const;
@@ -54,6 +66,8 @@ class Table {
   int32_t m_tableNo;
   Seat m_seats[kChairs];
   std::map<SessionId, int> m_lookers;  // session -> watched chair
+  std::optional<Deal> m_deal;
+  int m_handsStarted = 0;
 };
 
 }  // namespace testserver

@@ -46,6 +46,7 @@ Reply TableActions::Start(SessionId session, const Request& request, ClientLink&
     ready.nTableNO = table->Number();
     ready.nChairNO = place->chair;
     Lobby::PushToOthers(*table, 0, kNtfChairReady, BytesOf(ready), link);
+    m_dealer.StartIfReady(*table, link);
   }
   return Reply{kRcSuccess, {}};
 }
@@ -74,6 +75,12 @@ Reply TableActions::IsPlaying(SessionId session) const {
   const Lobby::Place* place = m_lobby.PlaceOf(session);
   const Table* table = place == nullptr ? nullptr : m_lobby.FindTable(place->table);
   return Reply{table != nullptr && table->HandRunning() ? kRcHandRunning : kRcSuccess, {}};
+}
+
+Reply TableActions::CardsInfo(SessionId session, const Request& request) const {
+  if (!LongEnough(session, request, kCardsInfoRequestSize)) return Reply{kRcInvalidParam, {}};
+  if (m_lobby.PlaceOf(session) == nullptr) return Reply{kRcInvalidParam, {}};
+  return Reply{kRcSuccess, BytesOf(TING_INFO{})};
 }
 
 void TableActions::QueryActivity(SessionId session, const Request& request, ClientLink& link) {

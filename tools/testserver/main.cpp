@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
            "." + std::to_string(options.game.versionMinor) + " compress=" + (options.transport.compress ? "1" : "0") +
            " min_silver=" + std::to_string(options.game.room.minSilver) +
            " max_silver=" + std::to_string(options.game.room.maxSilver) +
-           " safebox_accounts=" + std::to_string(options.game.safeBox.users.size()));
+           " safebox_accounts=" + std::to_string(options.game.safeBox.users.size()) +
+           " deal_hands=" + (options.game.room.dealHands ? "1" : "0"));
   server.Run();
   g_server = nullptr;
   return 0;
