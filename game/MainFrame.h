@@ -3,12 +3,12 @@
 // hall that the game closed when it is closed.
 #pragma once
 
-#include "engine/TarvexWnd.h"
+#include "voFrameNT/GameFrameWnd.h"
 
 constexpr UINT_PTR TIMER_HALL_WATCH = 1;
 constexpr UINT HALL_WATCH_PERIOD_MS = 1000;
 
-class CMainFrame : public Tarvex::CTarvexWnd {
+class CMainFrame : public CGameFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   CMainFrame() = default;
