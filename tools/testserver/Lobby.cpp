@@ -131,6 +131,7 @@ void Lobby::Leave(SessionId session, ClientLink& link) {
     return;
   }
   const SERVER_PLAYER left = table.FreeChair(place.chair);
+  table.DropHandWithoutPlayers();
   PushToOthers(table, session, kNtfPlayerLeave, LeaveBody(left), link);
   PushToOthers(table, session, kNtfPlayerEnter, BytesOf(table.At(place.chair).player), link);
 }

@@ -55,6 +55,13 @@ void Table::StartHand(const Deal& deal) {
   for (auto& seat : m_seats) seat.ready = false;
 }
 
+void Table::DropHandWithoutPlayers() {
+  for (const auto& seat : m_seats)
+    if (seat.session != 0) return;
+  m_deal.reset();
+  for (auto& seat : m_seats) seat.ready = true;
+}
+
 std::optional<int> Table::ChairOf(SessionId session) const {
   for (int chair = 0; chair < kChairs; ++chair)
     if (m_seats[chair].session == session) return chair;

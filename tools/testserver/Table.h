@@ -38,6 +38,8 @@ class Table {
   bool ReadyToDeal() const;
   // Starts a hand with `deal`; every chair is then no longer ready.
   void StartHand(const Deal& deal);
+  // Ends a hand that no client plays any more: computer players alone never finish one.
+  void DropHandWithoutPlayers();
 
   // Seats a client's player in place of the computer player, whose record this returns.
   // The chair must hold a computer player.

@@ -147,6 +147,20 @@ TEST_F(HandStart, ARunningHandKeepsItsPlayersAndItsSilver) {
   EXPECT_EQ(GetInt(hints.body.data() + 56), 0);
 }
 
+TEST(HandStartSetting, AHandIsDroppedWhenItsLastPlayerGoes) {
+  InProcessServer server({}, Dealing());
+  {
+    TableClient a(server, 5001);
+    ASSERT_EQ(a.Enter(0, 0), kRcEnterOk);
+    EXPECT_EQ(a.Ask(kReqStartGameEx, Bytes(32, 0)).id, kRcSuccess);
+    EXPECT_EQ(a.Sync().size(), 2u);  // ready, hand start
+  }
+  ASSERT_NE(server.WaitForLine("close conn=1"), "");
+  TableClient next(server, 5002);
+  EXPECT_EQ(next.Enter(0, 0), kRcEnterOk);
+  EXPECT_EQ(next.Ask(kReqIsGamePlaying, Bytes(32, 0)).id, kRcSuccess);
+}
+
 TEST(HandStartSetting, WithoutItAllReadyChairsStartNoHand) {
   InProcessServer server;
   TableClient a(server, 5001);
