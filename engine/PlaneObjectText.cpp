@@ -13,6 +13,7 @@ namespace Tarvex {
 
 namespace {
 
+// The longest tag kept whole, brackets included.
 constexpr size_t kMaxTagUnit = 255;
 
 bool IsLead(unsigned char b) { return b >= 129; }
@@ -33,6 +34,7 @@ class PainterUse {
   PainterUse(const PainterUse&) = delete;
   PainterUse& operator=(const PainterUse&) = delete;
   CTextPainter* operator->() { return &m_painter; }
+  CTextPainter& Painter() { return m_painter; }
 
  private:
   CTextPainter& m_painter;
@@ -48,6 +50,36 @@ struct TextUnit {
   bool dbcs = false;
   bool lineFeed = false;
 };
+
+// Splits a text into units; `painter` holds the style the text is drawn in.
+std::vector<TextUnit> SplitUnits(CTextPainter& painter, const char* text, size_t length) {
+  std::vector<TextUnit> units;
+  for (size_t at = 0; at < length;) {
+    TextUnit u;
+    u.offset = at;
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == '\n') {
+      u.length = 1, u.lineFeed = true;
+    } else if (c == '<') {
+      const size_t room = std::min(kMaxTagUnit - 1, length - at - 1);
+      const char* close = static_cast<const char*>(std::memchr(text + at + 1, '>', room));
+      if (close && close > text + at + 1) {
+        // A tag that the painter accepts draws nothing on its own; one it refuses is text.
+        const std::string tag(text + at, close + 1);
+        int w = 0, h = 0;
+        painter.MeasureText(0, 0, tag.c_str(), &w, &h);
+        if (w == 0) u.length = tag.size(), u.tag = true;
+      }
+    }
+    if (!u.length) {
+      u.dbcs = IsLead(c) && at + 1 < length;  // a lead byte that ends the text stands alone
+      u.length = u.dbcs ? 2 : 1;
+    }
+    units.push_back(u);
+    at += u.length;
+  }
+  return units;
+}
 
 }  // namespace
 
@@ -118,30 +150,7 @@ void PlaneObject::DrawTextWrapped(const char* text, int y) {
   std::vector<TextUnit> units;
   {
     PainterUse painter(*m_pPainter, m_style);
-    for (size_t at = 0; at < length;) {
-      TextUnit u;
-      u.offset = at;
-      const auto c = static_cast<unsigned char>(text[at]);
-      if (c == '\n') {
-        u.length = 1, u.lineFeed = true;
-      } else if (c == '<') {
-        const size_t room = std::min(kMaxTagUnit, length - at - 1);
-        const char* close = static_cast<const char*>(std::memchr(text + at + 1, '>', room));
-        if (close && close > text + at + 1) {
-          // A tag that the painter accepts draws nothing on its own.
-          const std::string tag(text + at, close + 1);
-          int w = 0, h = 0;
-          painter->MeasureText(0, 0, tag.c_str(), &w, &h);
-          if (w == 0) u.length = tag.size(), u.tag = true;
-        }
-      }
-      if (!u.length) {
-        u.dbcs = IsLead(c) && at + 1 < length;
-        u.length = u.dbcs ? 2 : 1;
-      }
-      units.push_back(u);
-      at += u.length;
-    }
+    units = SplitUnits(painter.Painter(), text, length);
   }
 
   // Lines are laid out as the painter lays them out: a character fits while pen + gap +
@@ -175,10 +184,9 @@ void PlaneObject::DrawTextWrapped(const char* text, int y) {
       if (!units[k].tag && !units[k].lineFeed) return true;
     return false;
   };
+  auto offsetOf = [&](size_t k) { return k < units.size() ? units[k].offset : length; };
   auto bytesOf = [&](size_t first, size_t end) {
-    return std::string(text + (first < units.size() ? units[first].offset : length),
-                       (end < units.size() ? units[end].offset : length) -
-                           (first < units.size() ? units[first].offset : length));
+    return std::string(text + offsetOf(first), offsetOf(end) - offsetOf(first));
   };
   // Each line is drawn on its own, so the painter never wraps into the next one.
   TEXTSTYLE lineStyle = m_style;
