@@ -1,5 +1,6 @@
 // The facade's system objects: the text board, the statistics note, and soft shadows.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/CDexPic.h"
 #include "engine/GameCore.h"
 #include "engine/ObjectModule.h"
+#include "engine/PaintModule.h"
 #include "engine/PlaneObject.h"
 #include "engine/SeniorActionSteps.h"
 
@@ -17,13 +19,25 @@ namespace {
 constexpr const char* kSystemBoardName = "object-systemboard";
 constexpr const char* kSystemNoteName = "object_systemnote";
 constexpr int kBoardFontSize = 15;
+constexpr int kBoardFontWeight = 400;
+constexpr const char* kBoardFontFace = "宋体";
 
-// The statistics note is redrawn every second until it is hidden.
-int StepSystemNote(PObject* target, void*, GameCore*, DWORD) {
+// The statistics note is redrawn every second until it is hidden: objects, actions and
+// the paint module's frame rate.
+int StepSystemNote(PObject* target, void*, GameCore* core, DWORD) {
   auto* note = dynamic_cast<PlaneObject*>(target);
   if (!note) return 1;
   note->Clear();
   note->BringToFront();
+  auto* objects = core ? dynamic_cast<ObjectModule*>(core->FindModule(MODULE_OBJECT)) : nullptr;
+  auto* paint = core ? dynamic_cast<PaintModule*>(core->FindModule(MODULE_PAINT)) : nullptr;
+  char line[64];
+  std::snprintf(line, sizeof line, "实体:%ld", static_cast<long>(objects ? objects->GetObjectCount() : 0));
+  note->DrawText(0, 0, line);
+  std::snprintf(line, sizeof line, "事件:%ld", static_cast<long>(objects ? objects->CountActions() : 0));
+  note->DrawText(0, 20, line);
+  std::snprintf(line, sizeof line, "FPS :%0.1f", paint ? paint->GetFrameRate() : 0.0);
+  note->DrawText(0, 40, line);
   note->Invalidate();
   return 0;
 }
@@ -48,20 +62,27 @@ uint64_t CClassSenior::ShowSystemText(const char* text, int seconds) {
     board->SetTopMost();
     board->SetName(kSystemBoardName);
     board->SetTextColor(0, 1.0);
+    board->SetFont(kBoardFontSize, kBoardFontWeight, kBoardFontFace);
     board->EnableDrag(TRUE);
   }
   // A board shown again drops the hide delay of the text before.
   CancelObjectActions(board->GetId());
   if (text) {
-    int width = static_cast<int>(std::strlen(text)) * kBoardFontSize / 2;
+    // Half the font size per byte, at most half the view (when there is one): a longer
+    // text wraps there.
+    TEXTSTYLE style;
+    board->GetTextStyle(&style);
+    int width = static_cast<int>(std::strlen(text)) * style.nSize / 2;
     const int half = GetViewWidth() / 2;
     if (half > 0 && width >= half) width = half;
-    const int lines = 1 + (half > 0 ? static_cast<int>(std::strlen(text)) * kBoardFontSize / 2 / std::max(width, 1) : 0);
-    const int w = width + 20, h = lines * (kBoardFontSize + 2) + 20;
+    const int height = board->MeasureText(text, width);
+    const int w = width + 20, h = height + 20;
     board->ScaleCanvas(w, h);
     board->Resize(w, h);
     board->SetBackColor(0x8000);
+    board->SetTextMargins(10, 10);
     board->Clear();
+    board->DrawText(0, 10, text);
     board->DrawBorder(0, 2);
     board->DrawBorder(0xffffff, 1);
   }
@@ -86,6 +107,7 @@ void CClassSenior::ShowSystemNote(BOOL show) {
     note->MoveTo(50, 50);
     note->SetName(kSystemNoteName);
     note->SetTextColor(255, 1.0);
+    note->SetFont(kBoardFontSize, kBoardFontWeight, kBoardFontFace);
     note->Invalidate();
   }
   CancelObjectActions(note->GetId());
