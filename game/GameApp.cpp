@@ -7,6 +7,10 @@ IMPLEMENT_DYNAMIC(CGameApp, CGameWinApp)
 
 CGameApp::CGameApp() : CGameWinApp("ferq", 21728, 1, 0) {}
 
+void CGameApp::SetChargeUrl(const char* address) {
+  if (address != nullptr) m_strChargeUrl = CString(address).Left(259);
+}
+
 void CGameApp::LoadGameSettings() {
   const CString ini = GetGameIniPath();
   m_nQuickCatch = static_cast<int>(GetPrivateProfileInt("GAMESET", "QuickCatch", 0, ini));

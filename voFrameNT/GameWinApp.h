@@ -171,6 +171,17 @@ class CGameWinApp : public CWinApp, public CGameRecords {
   virtual BOOL IsMatch() { return m_bMatch; }
   void SetDroppedWhilePlaying(BOOL dropped) { m_bDroppedWhilePlaying = dropped; }
   BOOL IsDroppedWhilePlaying() const { return m_bDroppedWhilePlaying; }
+  // The playing flag: set when a hand starts or a running hand is entered, cleared when the
+  // hand ends (by the notification chain).
+  BOOL IsGamePlaying() const override { return m_bGamePlaying; }
+  void SetGameStarted() { m_bGamePlaying = TRUE; }
+  void SetGameEnded() { m_bGamePlaying = FALSE; }
+  // The enter reply's running-game flag: 1 when a seated player entered a running hand.
+  void SetRunningGame(BOOL running) { m_bRunningGame = running ? TRUE : FALSE; }
+  BOOL IsRunningGame() const { return m_bRunningGame; }
+  // The advert page address the server names (kept to 255 bytes); "" until one came.
+  void SetAdvertPage(const char* address) { m_strAdvertPage = CString(address != nullptr ? address : "").Left(255); }
+  const CString& GetAdvertPage() const { return m_strAdvertPage; }
 
   // ---- Paths (folders end in '\'; the port takes them as they are) ----
   CString GetAppDir() const;
@@ -233,6 +244,9 @@ class CGameWinApp : public CWinApp, public CGameRecords {
   BOOL m_bRestartOnExit = FALSE;
   BOOL m_bMatch = FALSE;
   BOOL m_bDroppedWhilePlaying = FALSE;
+  BOOL m_bGamePlaying = FALSE;
+  BOOL m_bRunningGame = FALSE;
+  CString m_strAdvertPage;
   BOOL m_bMainFrameCreated = FALSE;  // start-up went through: the exit code is the loop's
   int m_nUse2K = -1;  // -1 until read
 
