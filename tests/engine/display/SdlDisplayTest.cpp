@@ -26,11 +26,6 @@ namespace {
 constexpr int kWindowWidth = 1024;
 constexpr int kWindowHeight = 768;
 
-// Programs of the build sit in bin/ beside the tests' folder.
-fs::path BuildProgram(const char* name) {
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / name;
-}
-
 bool HasInk(const xvfb::Screen& s) {
   for (int y = 0; y < std::min(s.height, kWindowHeight); y += 4)
     for (int x = 0; x < std::min(s.width, kWindowWidth); x += 4)
@@ -71,7 +66,7 @@ int Mismatches(const xvfb::Screen& screen, const Picture& window) {
 
 TEST(SdlDisplay, TheEngineWindowReachesTheXScreenAsItWasDrawn) {
   if (!xvfb::XvfbProgram::Available()) GTEST_SKIP() << "no virtual X server (xvfb-run, Xvfb) on this machine";
-  const fs::path demo = BuildProgram("engine_demo");
+  const fs::path demo = xvfb::BuildBinFolder() / "engine_demo";
   ASSERT_TRUE(fs::exists(demo)) << demo;
 
   xvfb::XvfbProgram run;

@@ -66,6 +66,11 @@ inline std::optional<Screen> ReadScreenFile(const std::filesystem::path& path) {
   return s;
 }
 
+// The build's programs and the skin sit in bin/ beside the folder of the test programs.
+inline std::filesystem::path BuildBinFolder() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
+}
+
 inline bool OnPath(const char* program) {
   const char* path = std::getenv("PATH");
   if (!path) return false;
@@ -128,6 +133,7 @@ class XvfbProgram {
     posix_spawn_file_actions_init(&files);
     const std::string runLog = RunLog().string();
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, runLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&files, STDERR_FILENO, STDOUT_FILENO);
     pid_t pid = 0;
     const int failed = posix_spawnp(&pid, "xvfb-run", &files, &attr, cargs.data(), cvars.data());
     posix_spawn_file_actions_destroy(&files);
@@ -167,7 +173,7 @@ class XvfbProgram {
     return std::nullopt;
   }
 
-  // What the server, xvfb-run and the program wrote to their error output.
+  // What the server, xvfb-run and the program wrote (the program's output and errors).
   std::string Output() const { return ReadText(ServerLog()) + ReadText(RunLog()); }
   // xvfb-run says so when no server could be started.
   bool ServerFailed() const { return ReadText(RunLog()).find("Xvfb failed to start") != std::string::npos; }
