@@ -15,8 +15,8 @@ TEST(ScreenClass, WorkAreaWidthThenSkinSetting) {
   char exe[MAX_PATH] = {};
   GetModuleFileName(nullptr, exe, MAX_PATH);
   const fs::path skins = fs::path(exe).parent_path() / "skins";
-  const bool hadSkins = fs::exists(skins / "skin.ini");
-  ASSERT_FALSE(hadSkins) << "the test folder already holds a skin";
+  // The test programs' folder holds no real skin; a file left by an interrupted run is
+  // simply replaced.
   fs::create_directories(skins);
   std::ofstream(skins / "skin.ini") << "[SCREEN]\nUse2k=1\n";
 
