@@ -112,12 +112,19 @@ class XvfbProgram {
     std::vector<std::string> args = {"xvfb-run", "-a", "-e", ServerLog().string(), "-s", serverArgs};
     args.insert(args.end(), argv.begin(), argv.end());
 
+    // SDL's X video leaves one buffer of the message bus library unfreed at exit; sanitizer
+    // builds of the program are told that it is not theirs.
+    std::map<std::string, std::string> settings = env;
+    const std::filesystem::path suppressions = m_dir / "leaks.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    settings.emplace("LSAN_OPTIONS", "suppressions=" + suppressions.string());
+
     std::vector<std::string> vars;
     for (char** e = environ; *e; ++e) {
       const std::string var = *e;
-      if (!env.count(var.substr(0, var.find('=')))) vars.push_back(var);
+      if (!settings.count(var.substr(0, var.find('=')))) vars.push_back(var);
     }
-    for (const auto& [name, value] : env) vars.push_back(name + "=" + value);
+    for (const auto& [name, value] : settings) vars.push_back(name + "=" + value);
 
     std::vector<char*> cargs, cvars;
     for (std::string& a : args) cargs.push_back(a.data());
