@@ -93,7 +93,9 @@ void PlayEveryKindOfSound() {
       EXPECT_TRUE(music->IsPlaying(channel));
     }
     EXPECT_TRUE(PumpUntil([&] { return probe->Count(kEnd) == i + 1; }, 5000)) << "played to its end";
-    if (midi) EXPECT_FALSE(music->GetMidiPlayer()->IsPlaying()) << "the sequencer is past the last note";
+    if (midi) {
+      EXPECT_FALSE(music->GetMidiPlayer()->IsPlaying()) << "the sequencer is past the last note";
+    }
   }
   wnd.DestroyWindow();
 }
