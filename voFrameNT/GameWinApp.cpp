@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/TarvexWnd.h"
 #include "net/GameCommThread.h"
 #include "voFrameNT/ChannelSettings.h"
 #include "voFrameNT/PathUtil.h"

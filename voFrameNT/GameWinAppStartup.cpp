@@ -182,6 +182,9 @@ int CGameWinApp::ExitInstance() {
   // The socket worker stops first, so that no push reaches the thread after it ends.
   if (CGameConnect* connect = GetGameConnect()) connect->Disconnect();
   EndCommThread();
+  // The loop can end with the main window still open (the hall went away): it is closed
+  // here, so the engine unloads its modules while everything it uses still stands.
+  if (m_pMainFrame != nullptr && ::IsWindow(m_pMainFrame->GetSafeHwnd())) m_pMainFrame->DestroyWindow();
   const int code = CWinApp::ExitInstance();
   return m_bMainFrameCreated ? code : 1;
 }

@@ -168,6 +168,9 @@ TEST_F(GameConnectTest, PulseStatisticsRestartAfterEachPulse) {
 
 TEST_F(GameConnectTest, VersionCheckOutcomes) {
   ConnectToPeer();
+  // The 5 s reply limit is not under test here: on the manual clock a slow machine cannot
+  // make it expire.
+  port::UseManualClock(0);
   struct Case {
     Bytes reply;
     BOOL result;
