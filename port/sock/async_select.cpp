@@ -226,9 +226,11 @@ int64_t ConnectedAtMs(int fd) {
   const auto found = p.sockets.find(fd);
   if (found == p.sockets.end()) return -1;
   if (found->second.connectedAtMs < 0) {
-    // Connected without our seeing it (a blocking connect finished elsewhere).
+    // Connected without our seeing it: a blocking connect finished elsewhere, or the caller
+    // waited for a non-blocking one itself before the poller took its turn. A socket has a
+    // peer only once connected; the FD_CONNECT still owed to a selected socket follows.
     sys::Address peer;
-    if (!found->second.connecting && sys::PeerName(fd, &peer) == 0) found->second.connectedAtMs = ClockNowMs();
+    if (sys::PeerName(fd, &peer) == 0) found->second.connectedAtMs = ClockNowMs();
   }
   return found->second.connectedAtMs;
 }
