@@ -44,7 +44,7 @@ struct LineMetrics {
   bool loaded = false;     // the face file opened
 };
 
-// The spec of the font selected in `dc` (12-pixel default face without one of ours).
+// The description of the font selected in `dc` (12-pixel default face without one of ours).
 FontSpec SpecOfDc(HDC dc);
 FontSpec SpecOfFont(const LOGFONTA& lf);
 LineMetrics MetricsOf(const FontSpec& spec);
