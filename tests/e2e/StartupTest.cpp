@@ -20,10 +20,13 @@
 #include "voFrameNT/HallCipher.h"
 #include "voFrameNT/HallNotice.h"
 #include "voFrameNT/HallSignRequests.h"
+#include "tests/common/MessagePump.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testcommon::PumpUntil;
 
 struct HallState {
   HWND mainWnd = nullptr;
@@ -60,18 +63,6 @@ std::string ReadFile(const fs::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-template <typename Pred>
-bool PumpUntil(Pred done, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  MSG msg;
-  while (std::chrono::steady_clock::now() < end) {
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
 }
 
 BOOL Start(const std::string& program, const std::string& arguments, PROCESS_INFORMATION* info) {

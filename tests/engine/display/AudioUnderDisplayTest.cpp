@@ -20,10 +20,13 @@
 #include "tests/engine/support/SceneFixture.h"
 #include "tests/engine/support/SoundFixture.h"
 #include "tests/engine/support/XvfbProgram.h"
+#include "tests/common/MessagePump.h"
 
 using namespace Tarvex;
 
 namespace {
+
+using testcommon::PumpUntil;
 
 // Set in the environment of the run under the virtual server.
 constexpr const char* kInnerRunSetting = "MJ_TEST_AUDIO_UNDER_DISPLAY";
@@ -37,18 +40,6 @@ bool IsInnerRun() {
 std::string ThisTestsName() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   return std::string(info->test_suite_name()) + "." + info->name();
-}
-
-// Handles messages on the real clock until `done` or the bound.
-template <class Done>
-bool PumpUntil(Done done, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done() && std::chrono::steady_clock::now() < end) {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    Sleep(2);
-  }
-  return done();
 }
 
 void PlayEveryKindOfSound() {

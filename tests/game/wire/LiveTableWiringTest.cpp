@@ -18,21 +18,13 @@
 #include "voFrameNT/HallNotice.h"
 #include "voFrameNT/support/FrameFixture.h"
 #include "voFrameNT/support/RecordFixtures.h"
+#include "tests/common/MessagePump.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using testcommon::PumpUntil;
 
-template <typename Pred>
-bool PumpUntil(Pred done, int ms = 5000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    frametest::PumpMessages();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
-}
+namespace fs = std::filesystem;
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();

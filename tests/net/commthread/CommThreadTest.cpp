@@ -14,8 +14,11 @@
 #include "voFrameNT/GameWinApp.h"
 #include "voFrameNT/HallSignRequests.h"
 #include "voFrameNT/StaticTables.h"
+#include "tests/common/MessagePump.h"
 
 namespace {
+
+using testcommon::PumpUntil;
 
 std::vector<int> g_relayed;
 
@@ -47,18 +50,6 @@ void Pump(int ms) {
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-}
-
-template <typename Pred>
-bool PumpUntil(Pred done, int ms = 3000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  MSG msg;
-  while (std::chrono::steady_clock::now() < end) {
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
 }
 
 class CommThreadTest : public ::testing::Test {

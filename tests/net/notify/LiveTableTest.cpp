@@ -23,10 +23,13 @@
 #include "net/ombpack/ombpack.h"
 #include "tests/net/support/FakeAppServices.h"
 #include "voFrameNT/GameWinApp.h"
+#include "tests/common/MessagePump.h"
 
 extern char** environ;
 
 namespace {
+
+using testcommon::PumpUntil;
 
 using nettest::Calls;
 using nettest::FakeAppServices;
@@ -114,18 +117,6 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-template <typename Pred>
-bool PumpUntil(Pred done, int ms = 5000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  MSG msg;
-  while (std::chrono::steady_clock::now() < end) {
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
 }
 
 size_t CountPrefix(const Calls& calls, const std::string& prefix) {
