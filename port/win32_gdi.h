@@ -157,3 +157,15 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF WINAPI GetPixel(HDC dc, int x, int y);
+
+// ---- Images from files -----------------------------------------------------------------
+#define IMAGE_BITMAP 0
+#define LR_DEFAULTCOLOR 0x0000
+#define LR_LOADFROMFILE 0x0010
+#define LR_CREATEDIBSECTION 0x2000
+// IMAGE_BITMAP with LR_LOADFROMFILE: `name` is the path of a BMP file of 24 or 32 bits
+// (BI_RGB, bottom-up or top-down); the answer is a 32-bit bitmap of its size (cx, cy are
+// ignored), which the caller deletes with DeleteObject. NULL for other kinds or flags, a
+// missing file, or a file that is damaged or shorter than its headers say.
+HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+#define LoadImage LoadImageA
