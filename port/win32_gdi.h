@@ -168,4 +168,7 @@ COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 // ignored), which the caller deletes with DeleteObject. NULL for other kinds or flags, a
 // missing file, or a file that is damaged or shorter than its headers say.
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
-#define LoadImage LoadImageA
+// A function, not a macro: classes of this system have members named LoadImage.
+inline HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
+  return LoadImageA(instance, name, type, cx, cy, flags);
+}
