@@ -1,5 +1,6 @@
 #include "net/GameCommDlg.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -60,6 +61,7 @@ LRESULT CGameCommDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CGameCommDlg::LoadSkin(const char* skinIniPath) {
   m_strSkinIni = skinIniPath != nullptr ? skinIniPath : "";
+  LoadBackground();
   char text[64] = {};
   const char* path = m_strSkinIni;
   GetPrivateProfileString("CommColors", "WaitBarfg", "", text, sizeof text, path);
@@ -68,6 +70,34 @@ void CGameCommDlg::LoadSkin(const char* skinIniPath) {
   m_clrBarBg = ParseRGBString(text, 0x429473);
   m_WaitBar.SetColors(m_clrBarFg, m_clrBarBg);
   RedrawWindow();
+}
+
+// The bitmap file is named relative to the skin ini's own folder.
+void CGameCommDlg::LoadBackground() {
+  if (m_hBkBitmap != nullptr) DeleteObject(m_hBkBitmap);
+  m_hBkBitmap = nullptr;
+  char name[MAX_PATH] = {};
+  const char* ini = m_strSkinIni;
+  GetPrivateProfileString("BitmapResource", "CommDlgBK", "", name, sizeof name, ini);
+  if (name[0] == '\0') return;
+  CString path = m_strSkinIni;
+  const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  path = slash >= 0 ? path.Left(slash + 1) : CString();
+  path += name;
+  m_hBkBitmap = static_cast<HBITMAP>(LoadImage(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+}
+
+void CGameCommDlg::DrawBackground(CDC& dc) {
+  BITMAP info = {};
+  if (GetObject(m_hBkBitmap, sizeof info, &info) == 0) return;
+  CRect client;
+  GetClientRect(&client);
+  HDC memory = CreateCompatibleDC(dc.GetSafeHdc());
+  HGDIOBJ old = ::SelectObject(memory, m_hBkBitmap);
+  ::StretchBlt(dc.GetSafeHdc(), 0, 0, client.Width(), client.Height(), memory, 0, 0, info.bmWidth, info.bmHeight,
+               SRCCOPY);
+  ::SelectObject(memory, old);
+  DeleteDC(memory);
 }
 
 void CGameCommDlg::ShowText(const char* text, int seconds) {
@@ -98,8 +128,17 @@ void CGameCommDlg::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
-  dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+  if (m_hBkBitmap != nullptr)
+    DrawBackground(dc);
+  else
+    dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
   m_WaitBar.Redraw();
+}
+
+BOOL CGameCommDlg::OnEraseBkgnd(CDC* pDC) {
+  if (m_hBkBitmap == nullptr || pDC == nullptr) return CDialog::OnEraseBkgnd(pDC);
+  DrawBackground(*pDC);
+  return TRUE;
 }
 
 HBRUSH CGameCommDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
@@ -114,6 +153,8 @@ void CGameCommDlg::OnDestroy() {
   if (m_nHideTimer != 0) KillTimer(TIMER_WAIT_TEXT_HIDE);
   m_nHideTimer = 0;
   m_WaitBar.StopTimer();
+  if (m_hBkBitmap != nullptr) DeleteObject(m_hBkBitmap);
+  m_hBkBitmap = nullptr;
   CDialog::OnDestroy();
 }
 

@@ -30,7 +30,9 @@ class CGameCommDlg : public CDialog {
   void ShowText(const char* text, int seconds);
   void HideText();
   C3DWaitBar& GetWaitBar() { return m_WaitBar; }
-  // The skin bitmap is not drawn by this client; the colours are taken from the skin ini.
+  // The skin's background bitmap (NULL when the skin names none or it cannot be read) and
+  // the wait bar's colours, as the last skin load left them.
+  HBITMAP GetBackgroundBitmap() const { return m_hBkBitmap; }
   COLORREF GetBarForeground() const { return m_clrBarFg; }
   COLORREF GetBarBackground() const { return m_clrBarBg; }
 
@@ -40,6 +42,7 @@ class CGameCommDlg : public CDialog {
   BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) override;
   void OnTimer(UINT_PTR nIDEvent) override;
   void OnPaint() override;
+  BOOL OnEraseBkgnd(CDC* pDC) override;
   HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
   void OnDestroy() override;
   void OnOK() override {}
@@ -47,9 +50,12 @@ class CGameCommDlg : public CDialog {
 
  private:
   void LoadSkin(const char* skinIniPath);
+  void LoadBackground();
+  void DrawBackground(CDC& dc);
 
   C3DWaitBar m_WaitBar;
   CString m_strSkinIni;
+  HBITMAP m_hBkBitmap = nullptr;
   COLORREF m_clrBarFg = 0x1A462E;
   COLORREF m_clrBarBg = 0x429473;
   UINT_PTR m_nHideTimer = 0;

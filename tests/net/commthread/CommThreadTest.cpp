@@ -1,13 +1,17 @@
 // The communication thread: pushes relayed in order under the notification mutex, freed
 // before the main window exists, a stop that ends a relay blocked on the mutex, the wait
-// text with its auto-hide on the manual clock, and the hall's sign answers.
+// text with its auto-hide on the manual clock, the skin's background, and the hall's sign
+// answers.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "net/GameCommDlg.h"
 #include "net/GameCommThread.h"
 #include "net/ombpack/ombpack.h"
 #include "port/port_clock.h"
@@ -146,6 +150,64 @@ TEST_F(CommThreadTest, WaitTextShowsAndHidesItselfAfterItsSeconds) {
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(dialog) != FALSE; }));
   post(nullptr, 0);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog); }));
+}
+
+// A 2 x 1 bitmap file, left pixel then right, colours 0xRRGGBB.
+void WriteTwoPixelBmp(const std::string& path, uint32_t left, uint32_t right) {
+  BITMAPFILEHEADER fh = {};
+  BITMAPINFOHEADER ih = {};
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof fh + sizeof ih;
+  fh.bfSize = fh.bfOffBits + 8;
+  ih.biSize = sizeof ih;
+  ih.biWidth = 2;
+  ih.biHeight = 1;
+  ih.biPlanes = 1;
+  ih.biBitCount = 24;
+  const uint8_t row[8] = {static_cast<uint8_t>(left), static_cast<uint8_t>(left >> 8), static_cast<uint8_t>(left >> 16),
+                          static_cast<uint8_t>(right), static_cast<uint8_t>(right >> 8),
+                          static_cast<uint8_t>(right >> 16), 0, 0};
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(&fh, sizeof fh, 1, f);
+  std::fwrite(&ih, sizeof ih, 1, f);
+  std::fwrite(row, sizeof row, 1, f);
+  std::fclose(f);
+}
+
+TEST_F(CommThreadTest, SkinBackgroundIsStretchedOverTheDialog) {
+  const std::string folder = testing::TempDir();
+  WriteTwoPixelBmp(folder + "commdlgbk.bmp", 0xC00000, 0x0000C0);
+  const struct {
+    const char* bitmapName;
+    COLORREF left, right;
+  } cases[] = {
+      {"commdlgbk.bmp", RGB(0xC0, 0, 0), RGB(0, 0, 0xC0)},
+      {"missing.bmp", GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE)},
+  };
+  const HWND dialog = thread->GetWaitDialogWnd();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bitmapName);
+    const std::string ini = folder + "skin.ini";
+    std::remove(ini.c_str());
+    ASSERT_TRUE(WritePrivateProfileString("BitmapResource", "CommDlgBK", c.bitmapName, ini.c_str()));
+    char* path = new char[ini.size() + 1];
+    std::memcpy(path, ini.c_str(), ini.size() + 1);
+    SendMessage(dialog, WM_COMM_DLG_SKIN, reinterpret_cast<WPARAM>(path), 0);
+    char* text = new char[8]();
+    std::strcpy(text, "wait");
+    thread->PostThreadMessage(TM_COMM_SHOW_WAIT_TEXT, reinterpret_cast<WPARAM>(text), 0);
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(dialog) != FALSE; }));
+    RECT client = {};
+    GetClientRect(dialog, &client);
+    HDC dc = GetDC(dialog);
+    // Corners, clear of the text and the wait bar.
+    EXPECT_TRUE(PumpUntil([&] { return GetPixel(dc, 2, 2) == c.left; }, 2000));
+    EXPECT_EQ(GetPixel(dc, client.right - 3, 2), c.right);
+    ReleaseDC(dialog, dc);
+    thread->PostThreadMessage(TM_COMM_SHOW_WAIT_TEXT, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog); }));
+  }
 }
 
 TEST(HallSignRequests, AnswersAreMatchedByIdAndUser) {
