@@ -7,3 +7,4 @@
 #include "port/mfc/CDialog.h"
 #include "port/mfc/CWinThread.h"
 #include "port/mfc/CWnd.h"
+#include "port/mfc/CDialogBar.h"
