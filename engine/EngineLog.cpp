@@ -34,16 +34,17 @@ std::string FormatStamped(const SYSTEMTIME& t, const char* gap, const char* text
   return line;
 }
 
-// Writes `line` to the file; `truncate` empties it first.
+// Writes `line` to the file; `truncate` empties it first. Appending goes through append
+// mode, so each line lands whole at the end of the file even when the network library or
+// another client process writes the same daily log meanwhile (a seek to the end and a
+// later write would let one writer overwrite the other's line).
 void WriteLine(const std::string& path, const std::string& line, bool truncate) {
   std::lock_guard<std::mutex> guard(LogLock());
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  SetFilePointer(file, 0, nullptr, FILE_END);
-  DWORD written = 0;
-  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(file);
+  std::FILE* file = std::fopen(path.c_str(), truncate ? "wb" : "ab");
+  if (file == nullptr) return;
+  std::setvbuf(file, nullptr, _IONBF, 0);  // one write call per line, however long
+  std::fwrite(line.data(), 1, line.size(), file);
+  std::fclose(file);
 }
 
 SYSTEMTIME Now() {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/AppPaths.h"
 #include "port/port_clock.h"
@@ -51,6 +53,34 @@ TEST_F(EngineLogFileTest, DailyLogGoesToTheFileOfTheClocksDate) {
   WriteDailyLog("%s", marker.c_str());
   const std::string content = ReadAppFile("Game20310402.log");
   EXPECT_NE(content.find("2031/04/02     10:20:30      " + marker + "\r\n"), std::string::npos);
+}
+
+// The network library appends to the same daily log from its own threads, with its own
+// lock: every line of both writers is kept. A date of its own keeps the file to this test.
+TEST_F(EngineLogFileTest, LinesOfAnotherWriterOfTheDailyLogAreNotOverwritten) {
+  port::SetManualLocalTime(MakeTime(2031, 4, 3, 8, 0, 0));
+  const std::string path = GetAppFilePath("Game20310403.log");
+  std::remove(path.c_str());
+  constexpr int kLines = 2000;
+  std::thread other([&] {
+    for (int i = 0; i < kLines; ++i) {
+      const std::string line = "other " + std::to_string(i) + "\r\n";
+      if (std::FILE* file = std::fopen(path.c_str(), "ab")) {
+        std::fwrite(line.data(), 1, line.size(), file);
+        std::fclose(file);
+      }
+    }
+  });
+  for (int i = 0; i < kLines; ++i) WriteDailyLog("engine %d", i);
+  other.join();
+  const std::string content = "\n" + ReadAppFile("Game20310403.log");
+  std::remove(path.c_str());
+  int lost = 0;
+  for (int i = 0; i < kLines; ++i) {
+    lost += content.find("      engine " + std::to_string(i) + "\r\n") == std::string::npos;
+    lost += content.find("\nother " + std::to_string(i) + "\r\n") == std::string::npos;
+  }
+  EXPECT_EQ(lost, 0);
 }
 
 TEST_F(EngineLogFileTest, StartEmptiesTheRunLog) {
