@@ -54,7 +54,9 @@ TEST(TwoProcessHall, StandInClientFindsTheHallAndTakesTheEnterData) {
                                            "--chair", "1", "--budget-seconds", "30"}));
   HWND hallWnd = nullptr;
   ASSERT_TRUE(PumpUntil([&] { return (hallWnd = FindWindow("GameHallFrame", nullptr)) != nullptr; }));
-  EXPECT_NE(FileText(logPath).find("hall wnd=" + std::to_string(testhall::HandleValue(hallWnd))), std::string::npos);
+  // The hall logs its window just after the window becomes visible to other processes.
+  const std::string hallLine = "hall wnd=" + std::to_string(testhall::HandleValue(hallWnd));
+  EXPECT_TRUE(PumpUntil([&] { return FileText(logPath).find(hallLine) != std::string::npos; })) << FileText(logPath);
 
   halltest::RecordingWindow client("StandInClient");
   halltest::RecordingWindow waitDialog("StandInWaitDialog");
