@@ -32,30 +32,29 @@ ATOM Register(const std::shared_ptr<WindowClass>& cls) {
 
 }  // namespace
 
+// The fields both class records share.
+template <class Record>
+std::shared_ptr<WindowClass> ClassFromRecord(const Record& wc) {
+  auto cls = std::make_shared<WindowClass>();
+  cls->name = wc.lpszClassName;
+  cls->style = wc.style;
+  cls->proc = wc.lpfnWndProc;
+  cls->instance = wc.hInstance;
+  cls->icon = wc.hIcon;
+  cls->cursor = wc.hCursor;
+  cls->background = wc.hbrBackground;
+  return cls;
+}
+
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
   if (!wc || !wc->lpszClassName) return 0;
-  auto cls = std::make_shared<WindowClass>();
-  cls->name = wc->lpszClassName;
-  cls->style = wc->style;
-  cls->proc = wc->lpfnWndProc;
-  cls->instance = wc->hInstance;
-  cls->icon = wc->hIcon;
-  cls->cursor = wc->hCursor;
-  cls->background = wc->hbrBackground;
-  return Register(cls);
+  return Register(ClassFromRecord(*wc));
 }
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
   if (!wc || !wc->lpszClassName) return 0;
-  auto cls = std::make_shared<WindowClass>();
-  cls->name = wc->lpszClassName;
-  cls->style = wc->style;
-  cls->proc = wc->lpfnWndProc;
-  cls->instance = wc->hInstance;
-  cls->icon = wc->hIcon;
+  auto cls = ClassFromRecord(*wc);
   cls->iconSmall = wc->hIconSm;
-  cls->cursor = wc->hCursor;
-  cls->background = wc->hbrBackground;
   return Register(cls);
 }
 
