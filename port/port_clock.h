@@ -33,6 +33,12 @@ void UseRealClock();
 // True while the manual clock is in use.
 bool IsManualClock();
 
+// True while thread `threadId` (a GetCurrentThreadId value) is blocked in a wait whose
+// time-out runs on the manual clock. A wait's time-out counts from the clock as it stands
+// when the wait begins, so a test that advances the clock past another thread's time-out
+// first waits for this; an advance that came before the wait would not expire it.
+bool IsWaitingOnManualClock(DWORD threadId);
+
 // Under the manual clock: GetLocalTime returns `localTime` at the current clock value,
 // then moves with the clock. Ignored by the real clock. wDayOfWeek is recomputed.
 void SetManualLocalTime(const SYSTEMTIME& localTime);

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <set>
 
 #include "port/port_clock.h"
+#include "port/win32_kernel.h"
 
 namespace port::detail {
 
@@ -12,6 +14,12 @@ std::condition_variable& WaitCondition() {
   // Never destroyed: threads still ending at process exit may wait or wake.
   static auto* cv = new std::condition_variable;
   return *cv;
+}
+
+// Ids of the threads blocked in a timed wait on the manual clock; guarded by WaitLock().
+std::multiset<DWORD>& ManualClockWaiters() {
+  static auto* waiters = new std::multiset<DWORD>;
+  return *waiters;
 }
 }  // namespace
 
@@ -38,7 +46,9 @@ bool WaitUntil(std::unique_lock<std::mutex>& lock, DWORD timeoutMs, const std::f
     const int64_t nowUs = port::ClockNowUs();
     if (nowUs >= deadlineUs) return false;
     if (port::IsManualClock()) {
+      const auto counted = ManualClockWaiters().insert(GetCurrentThreadId());
       cv.wait(lock);
+      ManualClockWaiters().erase(counted);
     } else {
       cv.wait_for(lock, std::chrono::microseconds(deadlineUs - nowUs));
     }
@@ -47,3 +57,12 @@ bool WaitUntil(std::unique_lock<std::mutex>& lock, DWORD timeoutMs, const std::f
 }
 
 }  // namespace port::detail
+
+namespace port {
+
+bool IsWaitingOnManualClock(DWORD threadId) {
+  std::lock_guard<std::mutex> hub(detail::WaitLock());
+  return detail::ManualClockWaiters().count(threadId) != 0;
+}
+
+}  // namespace port

@@ -6,6 +6,7 @@
 
 #include "net/ombpack/CDefSocketClient.h"
 #include "port/port_clock.h"
+#include "tests/common/ManualClockWait.h"
 #include "tests/net/support/Hex.h"
 #include "tests/net/support/LoopbackPeer.h"
 
@@ -51,6 +52,7 @@ class SocketClientTest : public ::testing::Test {
   // Sends `id` from another thread, as the UI thread would, and returns its future.
   std::future<Result> Request(int32_t id, const Bytes& body, bool needReply, DWORD waitMs) {
     return std::async(std::launch::async, [=, this] {
+      m_requestThread = GetCurrentThreadId();
       SOCKET_CONTEXT in{};
       in.bNeedReply = needReply;
       REQUEST request{};
@@ -90,6 +92,7 @@ class SocketClientTest : public ::testing::Test {
 
   LoopbackPeer m_peer;
   CDefSocketClient m_client{nullptr, 128, OMB_ENCRYPT_AES, 0};
+  std::atomic<DWORD> m_requestThread{0};  // the thread of the latest Request
 };
 
 // Request 201001 and its reply, worked out by hand from the frame and layer tables with
@@ -299,6 +302,7 @@ TEST_F(SocketClientTest, LateReplyIsNeverTakenForTheNextRequest) {
   const Bytes firstFrame = m_peer.ReadFrame();
   ASSERT_FALSE(firstFrame.empty());
   const int32_t firstSerial = Get32(firstFrame, 28);
+  EXPECT_TRUE(testcommon::AwaitManualClockWaiter(m_requestThread));
   port::AdvanceClock(5000);
   Result r = first.get();
   EXPECT_FALSE(r.ok);

@@ -4,6 +4,7 @@
 // answers.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "voFrameNT/GameWinApp.h"
 #include "voFrameNT/HallSignRequests.h"
 #include "voFrameNT/StaticTables.h"
+#include "tests/common/ManualClockWait.h"
 #include "tests/common/MessagePump.h"
 
 namespace {
@@ -232,9 +234,14 @@ TEST(HallSignRequests, AnswersAreMatchedByIdAndUser) {
   EXPECT_FALSE(answer(1001, "x", signs.Open(1001), 271));  // too short
   // A late answer: the requester has stopped waiting and forgotten the request.
   const uint32_t late = signs.Open(1001);
-  std::thread waiter([&] { EXPECT_EQ(signs.Wait(late, 6000), ""); });
+  std::atomic<DWORD> waiterThread{0};
+  std::thread waiter([&] {
+    waiterThread = GetCurrentThreadId();
+    EXPECT_EQ(signs.Wait(late, 6000), "");
+  });
   while (signs.OpenCount() != 2) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (waiterThread == 0) std::this_thread::yield();
+  EXPECT_TRUE(testcommon::AwaitManualClockWaiter(waiterThread));
   port::AdvanceClock(6000);
   waiter.join();
   EXPECT_FALSE(answer(1001, "late", late));

@@ -12,6 +12,7 @@
 #include "net/support/LoopbackPeer.h"
 #include "net/support/TestGameApp.h"
 #include "port/port_clock.h"
+#include "tests/common/ManualClockWait.h"
 
 using nettest::Bytes;
 
@@ -116,14 +117,17 @@ TEST_F(GameConnectTest, WaitsEachRequestForItsOwnTimeOut) {
   port::UseManualClock(1000);
   for (const Case& c : cases) {
     std::atomic<bool> done{false};
+    std::atomic<DWORD> requestThread{0};
     CString text;
     int length = 0, code = 0;
     void* data = nullptr;
     std::thread request([&] {
+      requestThread = GetCurrentThreadId();
       connect.ProcessRequest(text, c.id, length, nullptr, code, data, TRUE);
       done = true;
     });
     ASSERT_FALSE(peer.ReadFrame().empty());  // sent; the server never answers
+    EXPECT_TRUE(testcommon::AwaitManualClockWaiter(requestThread));
     port::AdvanceClock(c.seconds * 1000 - 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(done) << c.id;

@@ -5,6 +5,7 @@
 
 #include "manual_clock.h"
 #include "port/win32_kernel.h"
+#include "tests/common/ManualClockWait.h"
 
 namespace {
 
@@ -102,6 +103,34 @@ TEST_F(Waits, TimeOutExpiresOnlyWhenTheManualClockAdvances) {
   waiter.join();
   EXPECT_EQ(result, WAIT_TIMEOUT);
   EXPECT_GE(elapsed, 2000u);
+  CloseHandle(event);
+}
+
+// A waiter is seen waiting only once its time-out counts from the clock as it stands, so
+// advancing by exactly the time-out then expires it; a wait without a time-out is not seen.
+TEST_F(Waits, AWaiterSeenOnTheManualClockExpiresAfterExactlyItsTimeOut) {
+  HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+  for (DWORD timeout : {DWORD{1000}, INFINITE}) {
+    std::atomic<DWORD> id{0};
+    std::atomic<DWORD> result{0xDEAD};
+    std::thread waiter([&] {
+      id = GetCurrentThreadId();
+      result = WaitForSingleObject(event, timeout);
+    });
+    while (id == 0) std::this_thread::yield();
+    if (timeout == INFINITE) {
+      EXPECT_FALSE(testcommon::AwaitManualClockWaiter(id, 50));
+      SetEvent(event);
+      waiter.join();
+      EXPECT_EQ(result.load(), WAIT_OBJECT_0);
+      continue;
+    }
+    ASSERT_TRUE(testcommon::AwaitManualClockWaiter(id));
+    port::AdvanceClock(timeout);
+    waiter.join();
+    EXPECT_EQ(result.load(), WAIT_TIMEOUT);
+    EXPECT_FALSE(port::IsWaitingOnManualClock(id));
+  }
   CloseHandle(event);
 }
 
