@@ -59,7 +59,8 @@ class LoadImageTest : public ::testing::Test {
     return static_cast<HBITMAP>(LoadImage(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
   }
   void TearDown() override { std::remove(path.c_str()); }
-  std::string path = testing::TempDir() + "load_image_test.bmp";
+  // One file per process: the cases run side by side as processes of their own.
+  std::string path = testing::TempDir() + "load_image_test_" + std::to_string(GetCurrentProcessId()) + ".bmp";
 };
 
 TEST_F(LoadImageTest, BothDepthsAndRowOrdersGiveThePicture) {
