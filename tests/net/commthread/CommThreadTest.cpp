@@ -139,6 +139,9 @@ TEST_F(CommThreadTest, WaitTextShowsAndHidesItselfAfterItsSeconds) {
   };
   post("正在连接游戏服务器......", 3);
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(dialog) != FALSE; }));
+  // The dialog shows before its hide timer is set; the timer is set once the thread waits
+  // again, and only then may the clock move.
+  ASSERT_TRUE(testcommon::AwaitManualClockWaiter(thread->m_nThreadID));
   char text[64] = {};
   GetWindowText(GetDlgItem(dialog, 1009), text, sizeof text);
   EXPECT_STREQ(text, "正在连接游戏服务器......");
