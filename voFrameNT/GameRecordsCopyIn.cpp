@@ -14,6 +14,30 @@ bool IsChair(int chair) { return chair >= 0 && chair < CGameRecords::kMaxPlayers
 
 int CutCount(int count, int maximum) { return count > maximum ? maximum : count; }
 
+// The fields that the player record, the server's player record and a recording's player
+// record all carry under the same names; each conversion adds what only its pair shares.
+template <class To, class From>
+void CopyCommonPlayerFields(To& to, const From& from) {
+  to.nUserID = from.nUserID;
+  to.dwFlags = from.dwFlags;
+  to.nState = from.nState;
+  to.nChairNO = from.nChairNO;
+  to.nSex = from.nSex;
+  to.nCarried = from.nCarried;
+  to.nCharacterID = from.nCharacterID;
+  CopyRecordText(to.szUserName, from.szUserName);
+  CopyRecordText(to.szSecondName, from.szSecondName);
+  to.nSilver = from.nSilver;
+  to.nLevelID = from.nLevelID;
+  to.nScore = from.nScore;
+  to.nDisconnections = from.nDisconnections;
+  to.nWins = from.nWins;
+  to.nLosses = from.nLosses;
+  to.nDraws = from.nDraws;
+  to.nGames = from.nGames;
+  to.nOnlineSeconds = from.nOnlineSeconds;
+}
+
 }  // namespace
 
 void CGameRecords::StoreLevelNames(const char* list) {
@@ -145,74 +169,23 @@ void CGameRecords::MakePlayerFromMatchPlayer(PLAYER_INFO& player, const MATCH_PL
 }
 
 void CGameRecords::UnpackPlayerInfo(PLAYER_INFO& player, const SERVER_PLAYER_INFO& server) {
-  player.nUserID = server.nUserID;
-  player.dwFlags = server.dwFlags;
-  player.nState = server.nState;
+  CopyCommonPlayerFields(player, server);
   player.nTableNO = server.nTableNO;
-  player.nChairNO = server.nChairNO;
-  player.nSex = server.nSex;
-  player.nCarried = server.nCarried;
   player.nNetSpeed = server.nNetSpeed;
-  player.nCharacterID = server.nCharacterID;
-  CopyRecordText(player.szUserName, server.szUserName);
-  CopyRecordText(player.szSecondName, server.szSecondName);
-  player.nSilver = server.nSilver;
-  player.nLevelID = server.nLevelID;
-  player.nScore = server.nScore;
-  player.nDisconnections = server.nDisconnections;
-  player.nWins = server.nWins;
-  player.nLosses = server.nLosses;
-  player.nDraws = server.nDraws;
-  player.nGames = server.nGames;
-  player.nOnlineSeconds = server.nOnlineSeconds;
   SetRecordText(player.szLevelName, GetLevelName(server.nLevelID));
   player.nExperience = server.nOnlineSeconds / 60;
 }
 
 void CGameRecords::PackPlayerInfo(SERVER_PLAYER_INFO& server, const PLAYER_INFO& player) {
   server = SERVER_PLAYER_INFO{};
-  server.nUserID = player.nUserID;
-  server.dwFlags = player.dwFlags;
-  server.nState = player.nState;
+  CopyCommonPlayerFields(server, player);
   server.nTableNO = player.nTableNO;
-  server.nChairNO = player.nChairNO;
-  server.nSex = player.nSex;
-  server.nCarried = player.nCarried;
   server.nNetSpeed = player.nNetSpeed;
-  server.nCharacterID = player.nCharacterID;
-  CopyRecordText(server.szUserName, player.szUserName);
-  CopyRecordText(server.szSecondName, player.szSecondName);
-  server.nSilver = player.nSilver;
-  server.nLevelID = player.nLevelID;
-  server.nScore = player.nScore;
-  server.nDisconnections = player.nDisconnections;
-  server.nWins = player.nWins;
-  server.nLosses = player.nLosses;
-  server.nDraws = player.nDraws;
-  server.nGames = player.nGames;
-  server.nOnlineSeconds = player.nOnlineSeconds;
 }
 
 void CGameRecords::UnpackPlayerInfoEx(PLAYER_INFO& player, const PLAYER_INFO_EX& record) {
-  player.nUserID = record.nUserID;
-  player.dwFlags = record.dwFlags;
-  player.nState = record.nState;
-  player.nChairNO = record.nChairNO;
-  player.nSex = record.nSex;
-  player.nCarried = record.nCarried;
-  player.nCharacterID = record.nCharacterID;
-  CopyRecordText(player.szUserName, record.szUserName);
-  CopyRecordText(player.szSecondName, record.szSecondName);
-  player.nSilver = record.nSilver;
-  player.nLevelID = record.nLevelID;
+  CopyCommonPlayerFields(player, record);
   CopyRecordText(player.szLevelName, record.szLevelName);
-  player.nScore = record.nScore;
-  player.nDisconnections = record.nDisconnections;
-  player.nWins = record.nWins;
-  player.nLosses = record.nLosses;
-  player.nDraws = record.nDraws;
-  player.nGames = record.nGames;
-  player.nOnlineSeconds = record.nOnlineSeconds;
   player.nExperience = record.nOnlineSeconds / 60;
 }
 
